@@ -1,0 +1,162 @@
+#include "framework/runtime/Application.h"
+
+#include <atomic>
+
+#include "framework/runtime/Ticks.h"
+
+namespace {
+
+struct ApplicationState {
+    Application* theApplication = nullptr;
+    std::atomic<bool> quit{false};
+    std::atomic<int> exitCode{0};
+    unsigned idleStart = 0;
+    bool dropShadows = false;
+    bool dialogDropShadows = false;
+};
+
+ApplicationState& AppState()
+{
+    static ApplicationState* state = new ApplicationState;
+    return *state;
+}
+
+} // namespace
+
+Application::Application() : MessageHandler(nullptr)
+{
+    SetApplication(this);
+    _seed = Ticks::Now();
+    if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
+        DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
+        AppState().quit = true;
+        AppState().exitCode = -1;
+    }
+    SDL_EnableUNICODE(1);
+    SDL_EnableKeyRepeat(500, 60);
+}
+
+Application::~Application()
+{
+    // A later Execute must never reach a destroyed application.
+    if (AppState().theApplication == this) {
+        AppState().theApplication = nullptr;
+    }
+}
+
+void Application::SetApplication(Application* app)
+{
+    ApplicationState& s = AppState();
+    if (s.theApplication) {
+        s.quit = true;
+        s.exitCode = -2;
+    }
+    s.theApplication = app;
+}
+
+Application* Application::GetApplication() { return AppState().theApplication; }
+
+bool Application::IsQuitting() { return AppState().quit; }
+
+int Application::GetExitCode() { return AppState().exitCode; }
+
+void Application::Quit(int code)
+{
+    AppState().quit = true;
+    AppState().exitCode = code;
+}
+
+bool Application::OnInit(int, char**)
+{
+    DebugInit();
+    return true;
+}
+
+void Application::OnEvent(SDL_Event*) {}
+
+void Application::OnIdle(unsigned) {}
+
+void Application::DoIt() {}
+
+unsigned Application::GetSeed() { return _seed; }
+
+void Application::OnExit()
+{
+    int code = AppState().exitCode;
+    if (code == 0) {
+        DebugOut("Exiting with code ", 0);
+    } else {
+        DebugVar(-1, "Exiting (Possibly Abnormally) with code %d", code);
+    }
+}
+
+void Application::OnIdle()
+{
+    ApplicationState& s = AppState();
+    if (s.idleStart == 0) {
+        s.idleStart = Ticks::Now();
+        OnIdle(0u);
+    } else {
+        OnIdle(Ticks::Now() - s.idleStart);
+    }
+}
+
+int Application::Execute(int argc, char** argv)
+{
+    ApplicationState& s = AppState();
+    s.quit = false;
+    s.exitCode = 0;
+    s.idleStart = 0;
+    Application* app = s.theApplication;
+    if (!app) {
+        return -3;
+    }
+    if (!app->OnInit(argc, argv)) {
+        app->OnExit();
+        return -4;
+    }
+    bool sawQuitEvent = false;
+    while (!s.quit && !sawQuitEvent) {
+        SDL_Event event;
+        SDL_Event motion;
+        bool haveMotion = false;
+        bool anyEvent = false;
+        while (SDL_PollEvent(&event)) {
+            anyEvent = true;
+            if (event.type == SDL_QUIT) {
+                s.quit = true;
+                sawQuitEvent = true;
+                break;
+            }
+            if (event.type == SDL_MOUSEMOTION) {
+                motion = event;
+                haveMotion = true;
+            } else {
+                app->OnEvent(&event);
+            }
+            s.idleStart = 0;
+        }
+        if (s.quit) {
+            break;
+        }
+        if (!anyEvent) {
+            app->OnIdle();
+        } else if (haveMotion) {
+            app->OnEvent(&motion);
+        }
+        app->DoIt();
+    }
+    app->OnExit();
+    return s.exitCode;
+}
+
+void Application::AllowDropShadows(bool on) { AppState().dropShadows = on; }
+
+bool Application::DropShadowsAllowed() { return AppState().dropShadows; }
+
+void Application::AllowDialogDropShadows(bool on) { AppState().dialogDropShadows = on; }
+
+bool Application::DialogDropShadowsAllowed()
+{
+    return AppState().dropShadows && AppState().dialogDropShadows;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "framework/runtime/File.h"
+
+// The debug log: one stamped line per entry, errors framed and flushed at once.
+class FRAMEWORK_API LogFile : public File {
+public:
+    explicit LogFile(const std::string& path);
+    void OutLine(const std::string& text);
+    void ErrLine(const std::string& text);
+
+private:
+    void WriteTime();
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/runtime/Ticks.h"
+
+namespace testing_support {
+
+// The working directory the harness made for the running test.
+std::string TestDir();
+
+// Whole text of a file, "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+
+// "debug.txt" of the running test, flushed first; its lines without the tick stamps.
+std::string ReadDebugLog();
+std::vector<std::string> DebugLogLines(bool stripStamps = true);
+bool DebugLogContains(const std::string& text);
+
+// Replaces the system tick source for the life of the object; time moves only when told.
+class FakeTicks {
+public:
+    explicit FakeTicks(unsigned int start = 1000);
+    ~FakeTicks();
+    void Advance(unsigned int ms) { _now += ms; }
+    void Set(unsigned int ms) { _now = ms; }
+    unsigned int Now() const { return _now; }
+
+private:
+    unsigned int _now;
+};
+
+} // namespace testing_support
