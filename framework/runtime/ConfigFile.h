@@ -1,0 +1,119 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/runtime/Debug.h"
+#include "framework/runtime/Export.h"
+#include "framework/runtime/MultiType.h"
+#include "framework/stage/Color.h"
+#include "framework/stage/Dimension.h"
+#include "framework/stage/Point.h"
+
+class Font;
+class Image;
+class Sound;
+
+// What a lookup without fallback throws when the entry is missing or malformed.
+class FRAMEWORK_API ConfigFileError : public std::runtime_error {
+public:
+    explicit ConfigFileError(const char* what) : std::runtime_error(what) {}
+};
+
+// One configuration file of sections and key=value lines, held in memory. Lookups fall back to
+// a parent store and then to the caller's default; writes stay in memory until Flush, which
+// the destructor calls. While scrambling is on (and the store is not plain-only) the file on
+// disk is the scrambled twin, the plain path with "e" appended.
+class FRAMEWORK_API ConfigFile : public Debug {
+public:
+    ConfigFile(const std::string& fileName, ConfigFile* parent, bool slowLoad = false, bool plainOnly = false,
+               bool encryptedRequired = false);
+    explicit ConfigFile(const std::string& fileName, bool slowLoad = false, bool plainOnly = false,
+                        bool encryptedRequired = false);
+    ~ConfigFile() override;
+
+    ConfigFile(const ConfigFile&) = delete;
+    ConfigFile& operator=(const ConfigFile&) = delete;
+
+    // Media declared by the file: sounds of the section "sounds", images and fonts named by keys.
+    virtual void HandleSounds(bool slowLoad);
+    virtual Image* NewImage(const std::string& section, const std::string& key, bool keepFileFormat, int columns,
+                            int rows);
+    virtual Font* NewFont(const std::string& section, const std::string& fileKey, const std::string& sizeKey,
+                          const std::string& styleKey);
+
+    // With fallback false a miss throws ConfigFileError; with true it never throws.
+    MultiType Value(const std::string& section, const std::string& key, const std::string& defaultValue,
+                    bool fallback = true);
+    MultiType Value(const std::string& section, const std::string& key, double defaultValue, bool fallback = true);
+    // "x,y" with exactly one comma; "r,g,b" (alpha 255 when all three lie in 0..255, else 0).
+    // A missing or malformed value is logged and counted, then asks the parent, then the default.
+    Point ValueAsPoint(const std::string& section, const std::string& key, Point defaultValue);
+    Color ValueAsColor(const std::string& section, const std::string& key, Color defaultValue);
+    Dimension ValueAsDimension(const std::string& section, const std::string& key, Dimension defaultValue);
+    int NumErrors() const { return _numErrors; }
+
+    // Writes stay in memory until Flush. A key or section that would read back as something else
+    // is refused (false); line ends in a value become blanks.
+    bool Write(std::string section, std::string key, std::string value);
+    bool Write(std::string section, std::string key, int value);
+    bool Write(std::string section, std::string key, float value);
+    bool Write(std::string section, std::string key, double value);
+    bool Write(std::string section, std::string key, Point value);
+    bool Write(std::string section, std::string key, Dimension value);
+    bool Write(std::string section, std::string key, Color value);
+    void DeleteKey(std::string section, std::string key);
+    void DeleteSection(std::string section);
+    // Writes the whole store when it was modified: to a temporary file in the same folder,
+    // renamed over the target. A failure is logged and leaves the store modified.
+    bool Flush();
+
+    std::vector<std::string> GetKeysInSection(const std::string& section) const;
+    // One element per matching entry (a section with three entries comes three times).
+    std::vector<std::string> GetSectionsThatStartWith(const std::string& prefix) const;
+
+    static void TurnEncryption(bool on);
+    static bool EncryptionOn();
+    // Writes the scrambled twin of a plain file; false when the plain file cannot be read or the
+    // twin cannot be written.
+    static bool Encrypt(const std::string& plainPath, const std::string& twinPath);
+    static std::string EncryptLine(const std::string& line, int lineNumber);
+
+    // A stored number as an int, truncated toward zero and saturated at the ends of the range
+    // (scores are stored as text and may not fit).
+    static int ToInt(double value);
+
+    const std::string& GetFileName() const { return _fileName; }
+    bool IsModified() const { return _modified; }
+
+protected:
+    // The name lookup messages give this store; derived readers put their class name here.
+    std::string _configName;
+
+private:
+    void Construct(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly,
+                   bool encryptedRequired);
+    bool UsesTwin() const;
+    void ReadLines(const std::vector<std::string>& lines, bool twin);
+    MultiType GetValue(const std::string& section, const std::string& key);
+    Point ParsePoint(const std::string& section, const std::string& key);
+    Color ParseColor(const std::string& section, const std::string& key);
+    void LogMiss(const std::string& section, const std::string& key, const char* what);
+    void ReleaseSounds();
+
+    std::string _fileName;
+    std::map<std::string, MultiType> _entries;
+    bool _modified = false;
+    bool _slowLoad = false;
+    std::map<std::string, Sound*> _sounds;
+    std::vector<Sound*> _ownedSounds;
+    bool _plainOnly = false;
+    ConfigFile* _parent = nullptr;
+    int _numErrors = 0;
+
+    static std::atomic<bool> s_encryption;
+    static std::atomic<int> s_level;
+};

@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+#include "framework/runtime/ConfigFile.h"
+#include "tests/support/TestSupport.h"
+
+using namespace std::string_literals;
+using testing_support::DebugLogContains;
+using testing_support::DebugLogLines;
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ConfigFile::TurnEncryption(false); }
+};
+
+struct Entry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The entry, or "<missing>" when a lookup without fallback throws.
+std::string Lookup(ConfigFile& store, const std::string& section, const std::string& key)
+{
+    try {
+        return store.Value(section, key, "", false).Text();
+    } catch (const ConfigFileError&) {
+        return "<missing>";
+    }
+}
+
+} // namespace
+
+TEST_F(ConfigFileTest, ParsesLinesIntoSectionKeyAndValue)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<Entry> present;
+        std::vector<std::pair<std::string, std::string>> absent;
+    };
+    const std::vector<Case> cases = {
+        {"sections and entries", "[game]\nmusicvol=64\nfps=1\n", {{"game", "musicvol", "64"}, {"game", "fps", "1"}}, {}},
+        {"nothing trimmed", "[s]\n key = v \n", {{"s", " key ", " v "}}, {{"s", "key"}, {"s", " key"}}},
+        {"last duplicate wins", "[s]\nk=1\nk=2\n", {{"s", "k", "2"}}, {}},
+        {"line without equals", "hello\n", {{"", "hello", "hello"}}, {}},
+        {"section without closing bracket", "[open\nk=v", {{"open", "k", "v"}}, {}},
+        {"text after the closing bracket", "[a] ignored ]\nk=v\n", {{"a", "k", "v"}}, {{"a] ignored ", "k"}}},
+        {"empty brackets", "[]\nk=v\n", {{"", "k", "v"}}, {}},
+        {"entries before any section", "k=v\n[s]\nk=w\n", {{"", "k", "v"}, {"s", "k", "w"}}, {}},
+        {"value keeps further equals", "url=a=b\n", {{"", "url", "a=b"}}, {}},
+        {"empty key", "=v\n", {{"", "", "v"}}, {}},
+        {"comments only in the first column", "#c=1\n;d=2\n #e=3\n", {{"", " #e", "3"}}, {{"", "#c"}, {"", ";d"}}},
+        {"empty lines skipped", "\n\n[s]\n\nk=v\n\n", {{"s", "k", "v"}}, {}},
+        {"section gathers both places", "[s]\na=1\n[t]\nb=2\n[s]\nc=3\n",
+         {{"s", "a", "1"}, {"t", "b", "2"}, {"s", "c", "3"}}, {{"t", "a"}}},
+        {"case-sensitive names", "[S]\nK=v\n", {{"S", "K", "v"}}, {{"s", "K"}, {"S", "k"}}},
+        {"CR LF line ends", "[s]\r\nk=v\r\nj=w", {{"s", "k", "v"}, {"s", "j", "w"}}, {}},
+        {"only one CR before LF dropped", "k=v\r\r\n", {{"", "k", "v\r"}}, {}},
+        {"lone CR kept", "k=a\rb\n", {{"", "k", "a\rb"}}, {}},
+        {"Ctrl-Z ends the file", "k=v\x1a\nafter=1\n"s, {{"", "k", "v"}}, {{"", "after"}}},
+        {"NUL is an ordinary byte", "k=a\0b\n"s, {{"", "k", "a\0b"s}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("case.cfg", c.file);
+        ConfigFile store("case.cfg");
+        for (const Entry& e : c.present) {
+            EXPECT_EQ(Lookup(store, e.section, e.key), e.value) << e.section << "/" << e.key;
+        }
+        for (const auto& [section, key] : c.absent) {
+            EXPECT_EQ(Lookup(store, section, key), "<missing>") << section << "/" << key;
+        }
+        // Nothing beyond the listed entries.
+        size_t keys = 0;
+        std::vector<std::string> seen;
+        for (const Entry& e : c.present) {
+            bool counted = false;
+            for (const std::string& s : seen) {
+                counted = counted || s == e.section;
+            }
+            if (!counted) {
+                seen.push_back(e.section);
+                keys += store.GetKeysInSection(e.section).size();
+            }
+        }
+        EXPECT_EQ(keys, c.present.size());
+        EXPECT_FALSE(store.IsModified());
+    }
+}
+
+TEST_F(ConfigFileTest, FlushRewritesSortedWithoutCommentsByteForByte)
+{
+    WriteFile("a.cfg", "# comment\r\n[zeta]\r\nb=2\r\na=1\r\n\r\n[alpha]\r\nx=y\r\n[]\r\nroot=1\r\n[ early]\r\ne=1\r\n");
+    {
+        ConfigFile store("a.cfg");
+        EXPECT_TRUE(store.Write("alpha", "new", "n"));
+        EXPECT_TRUE(store.IsModified());
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.IsModified());
+    }
+    // " early/" sorts before "/root", so the empty section needs its bracket pair there.
+    EXPECT_EQ(ReadFile("a.cfg"), "\r\n[ early]\r\ne=1\r\n"
+                                 "\r\n[]\r\nroot=1\r\n"
+                                 "\r\n[alpha]\r\nnew=n\r\nx=y\r\n"
+                                 "\r\n[zeta]\r\na=1\r\nb=2\r\n");
+
+    ConfigFile again("a.cfg");
+    EXPECT_EQ(Lookup(again, "", "root"), "1");
+    EXPECT_EQ(Lookup(again, " early", "e"), "1");
+    EXPECT_EQ(Lookup(again, "zeta", "b"), "2");
+}
+
+TEST_F(ConfigFileTest, EntriesOfTheEmptySectionComeFirstWithoutBrackets)
+{
+    {
+        ConfigFile store("b.cfg");
+        store.Write("", "top", "1");
+        store.Write("s", "k", "v");
+    }
+    EXPECT_EQ(ReadFile("b.cfg"), "top=1\r\n\r\n[s]\r\nk=v\r\n");
+}
+
+TEST_F(ConfigFileTest, CleanStoreWritesNothingAndDestructorFlushesChanges)
+{
+    WriteFile("c.cfg", "[s]\nk=v\n");
+    {
+        ConfigFile store("c.cfg");
+        WriteFile("c.cfg", "changed outside");
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(ReadFile("c.cfg"), "changed outside");
+
+    WriteFile("c.cfg", "[s]\nk=v\n");
+    {
+        ConfigFile store("c.cfg");
+        store.Write("s", "k", 5);
+        store.Write("s", "f", 0.5f);
+        store.Write("s", "d", 2.25);
+    }
+    EXPECT_EQ(ReadFile("c.cfg"), "\r\n[s]\r\nd=2.250000\r\nf=0.500000\r\nk=5\r\n");
+}
+
+TEST_F(ConfigFileTest, MissingFileLogsAndAWriteCreatesIt)
+{
+    {
+        ConfigFile store("none.cfg");
+        EXPECT_EQ(store.Value("s", "k", "dflt").Text(), "dflt");
+        EXPECT_FALSE(Exists("none.cfg"));
+        store.Write("s", "k", "v");
+    }
+    EXPECT_TRUE(DebugLogContains("FILE NOT FOUND! - none.cfg"));
+    EXPECT_EQ(ReadFile("none.cfg"), "\r\n[s]\r\nk=v\r\n");
+}
+
+TEST_F(ConfigFileTest, LookupFallsBackToParentThenDefault)
+{
+    WriteFile("parent.cfg", "[main]\ntitle=Parent\n");
+    WriteFile("child.cfg", "[main]\nown=1\n");
+    ConfigFile parent("parent.cfg");
+    ConfigFile child("child.cfg", &parent);
+
+    EXPECT_EQ(child.Value("main", "own", "x").Text(), "1");
+    EXPECT_EQ(child.NumErrors(), 0);
+
+    EXPECT_EQ(child.Value("main", "title", "x").Text(), "Parent");
+    EXPECT_EQ(child.NumErrors(), 1);
+    EXPECT_EQ(parent.NumErrors(), 0);
+
+    EXPECT_EQ(child.Value("main", "nowhere", "dflt").Text(), "dflt");
+    EXPECT_EQ(child.NumErrors(), 2);
+    EXPECT_EQ(parent.NumErrors(), 1);
+
+    EXPECT_EQ(child.Value("main", "size", 16).Text(), "16.000000");
+    EXPECT_EQ(static_cast<double>(child.Value("main", "size", 16)), 16.0);
+
+    EXPECT_THROW(child.Value("main", "title", "x", false), ConfigFileError);
+    EXPECT_NO_THROW(child.Value("main", "nowhere", "x", true));
+    EXPECT_FALSE(child.IsModified());
+}
+
+TEST_F(ConfigFileTest, MissIsLoggedAtLevelOneWithTheReadersName)
+{
+    testing_support::FakeTicks ticks;
+    WriteFile("m.cfg", "[main]\n");
+    ConfigFile quiet("m.cfg");
+    quiet.Value("main", "title", "");
+    EXPECT_FALSE(DebugLogContains("does not exist"));
+
+    ConfigFile store("m.cfg");
+    store.SetLogLevel(2);
+    store.Value("main", "%s%n%s", "");
+    store.Value("main", "title", "");
+    std::vector<std::string> lines = DebugLogLines();
+    auto has = [&](const std::string& line) {
+        for (const std::string& l : lines) {
+            if (l == line) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(store.GetFullName() + ": INFO: Config File main/title does not exist"));
+    EXPECT_TRUE(has(store.GetFullName() + ": INFO: Config File main/%s%n%s does not exist"));
+}
+
+TEST_F(ConfigFileTest, ListingsFollowMapOrder)
+{
+    WriteFile("l.cfg", "[frame00002-00001]\nimg=c\n[frame00001-00000]\nimg=a\nx=b\n[other]\nk=v\n");
+    ConfigFile store("l.cfg");
+    EXPECT_EQ(store.GetSectionsThatStartWith("frame"),
+              (std::vector<std::string>{"frame00001-00000", "frame00001-00000", "frame00002-00001"}));
+    EXPECT_EQ(store.GetSectionsThatStartWith("frame00001-00000/x"), (std::vector<std::string>{"frame00001-00000"}));
+    EXPECT_EQ(store.GetKeysInSection("frame00001-00000"), (std::vector<std::string>{"img", "x"}));
+    EXPECT_TRUE(store.GetKeysInSection("frame").empty());
+}
+
+TEST_F(ConfigFileTest, DeletesMarkTheStoreModified)
+{
+    WriteFile("d.cfg", "[a]\nk=1\nj=2\n[b]\nk=3\n");
+    {
+        ConfigFile store("d.cfg");
+        store.DeleteSection("nosuch");
+        EXPECT_TRUE(store.IsModified());
+        store.Flush();
+        store.DeleteKey("a", "j");
+        store.DeleteSection("b");
+        EXPECT_TRUE(store.IsModified());
+    }
+    EXPECT_EQ(ReadFile("d.cfg"), "\r\n[a]\r\nk=1\r\n");
+
+    ConfigFile empty("empty.cfg");
+    empty.DeleteSection("a");
+    EXPECT_FALSE(empty.IsModified());
+    empty.DeleteKey("a", "k");
+    EXPECT_TRUE(empty.IsModified());
+}
+
+TEST_F(ConfigFileTest, RefusesNamesThatWouldReadBackAsSomethingElse)
+{
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"s", "#key"}, {"s", ";key"}, {"s", "[key"}, {"s", "a=b"}, {"s", "a\nb"}, {"s", "a\rb"},
+        {"s", "a\x1a"s}, {"a]b", "k"}, {"a/b", "k"}, {"a\nb", "k"},
+    };
+    ConfigFile store("r.cfg");
+    for (const auto& [section, key] : refused) {
+        SCOPED_TRACE(section + "/" + key);
+        EXPECT_FALSE(store.Write(section, key, "v"));
+        EXPECT_EQ(Lookup(store, section, key), "<missing>");
+    }
+    EXPECT_FALSE(store.IsModified());
+    EXPECT_TRUE(DebugLogContains("WARNING: Config File refuses to write key s/#key"));
+    EXPECT_TRUE(DebugLogContains("WARNING: Config File refuses to write section a]b/k"));
+
+    EXPECT_TRUE(store.Write("s", " #k", "fine"));
+    EXPECT_TRUE(store.Write("s", "a/b", "fine"));
+    EXPECT_TRUE(store.Write("s", "v", "two\r\nlines\x1a"));
+    EXPECT_EQ(Lookup(store, "s", "v"), "two  lines ");
+}
+
+// Whatever Write accepts comes back unchanged after a flush and a new read.
+TEST_F(ConfigFileTest, AcceptedWritesSurviveFlushAndReread)
+{
+    std::mt19937 rng(1103);
+    const std::string alphabet = "ab#;[]=/ \t\r\n\x1a\0q"s;
+    auto randomText = [&](size_t maxLength) {
+        std::string text(rng() % (maxLength + 1), ' ');
+        for (char& c : text) {
+            c = alphabet[rng() % alphabet.size()];
+        }
+        return text;
+    };
+    std::map<std::pair<std::string, std::string>, std::string> accepted;
+    {
+        ConfigFile store("p.cfg");
+        for (int i = 0; i < 400; ++i) {
+            Entry e{randomText(3), randomText(4), randomText(8)};
+            if (store.Write(e.section, e.key, e.value)) {
+                accepted[{e.section, e.key}] = Lookup(store, e.section, e.key);
+            }
+        }
+    }
+    ASSERT_GT(accepted.size(), 50u);
+    ConfigFile again("p.cfg");
+    for (const auto& [name, value] : accepted) {
+        EXPECT_EQ(Lookup(again, name.first, name.second), value) << "[" << name.first << "] " << name.second;
+    }
+}
+
+TEST_F(ConfigFileTest, FlushIntoMissingFolderLogsAndKeepsTheChanges)
+{
+    ConfigFile store("gone/x.cfg");
+    store.Write("s", "k", "v");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.IsModified());
+    EXPECT_TRUE(DebugLogContains("ERROR: cannot write gone/x.cfg"));
+
+    std::filesystem::create_directory("gone");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.IsModified());
+    EXPECT_EQ(ReadFile("gone/x.cfg"), "\r\n[s]\r\nk=v\r\n");
+}
+
+TEST_F(ConfigFileTest, WriteThatCannotCompleteLeavesTheTargetIntact)
+{
+    const std::string original = "[s]\r\nk=old\r\n";
+    WriteFile("big.cfg", original);
+    ConfigFile store("big.cfg");
+    for (int i = 0; i < 400; ++i) {
+        store.Write("s", "key" + std::to_string(i), std::string(60, 'x'));
+    }
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool flushed = store.Flush();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_TRUE(store.IsModified());
+    EXPECT_EQ(ReadFile("big.cfg"), original);
+    EXPECT_FALSE(Exists("big.cfg.tmp"));
+
+    EXPECT_TRUE(store.Flush());
+    ConfigFile again("big.cfg");
+    EXPECT_EQ(Lookup(again, "s", "key399"), std::string(60, 'x'));
+}
+
+TEST_F(ConfigFileTest, ToIntTruncatesAndSaturates)
+{
+    const std::vector<std::pair<double, int>> cases = {
+        {12.9, 12}, {-12.9, -12}, {0.0, 0}, {2147483647.0, INT_MAX}, {1e20, INT_MAX}, {-1e20, INT_MIN},
+        {HUGE_VAL, INT_MAX}, {-HUGE_VAL, INT_MIN}, {std::nan(""), 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(ConfigFile::ToInt(value), expected) << value;
+    }
+    WriteFile("n.cfg", "[scores]\nbig=99999999999999\n");
+    ConfigFile store("n.cfg");
+    EXPECT_EQ(ConfigFile::ToInt(store.Value("scores", "big", 0)), INT_MAX);
+}
+
+TEST_F(ConfigFileTest, ValueAsPointNeedsExactlyOneComma)
+{
+    WriteFile("pt.cfg", "[p]\nok=3,4\nblanks= 10 , 20 \njunk=7px,8px\none=3\nthree=3,4,5\nhuge=99999999999,-99999999999\n");
+    ConfigFile store("pt.cfg");
+    store.SetLogLevel(2);
+    const Point fallback(-1, -2);
+    const std::vector<std::tuple<std::string, Point, int>> cases = {
+        {"ok", Point(3, 4), 0},       {"blanks", Point(10, 20), 0},        {"junk", Point(7, 8), 0},
+        {"one", fallback, 1},         {"three", fallback, 1},              {"missing", fallback, 1},
+        {"huge", Point(INT_MAX, INT_MIN), 0},
+    };
+    for (const auto& [key, expected, errors] : cases) {
+        SCOPED_TRACE(key);
+        int before = store.NumErrors();
+        EXPECT_EQ(store.ValueAsPoint("p", key, fallback), expected);
+        EXPECT_EQ(store.NumErrors() - before, errors);
+    }
+    EXPECT_TRUE(DebugLogContains("INFO: Config File p/three does not represent a Point"));
+    EXPECT_TRUE(DebugLogContains("INFO: Config File p/missing does not exist"));
+}
+
+TEST_F(ConfigFileTest, ValueAsColorReadsThreeChannels)
+{
+    WriteFile("col.cfg", "[c]\nred=255,0,0\nover=256,0,0\nwrap=300,-1,7\nextra=1,2,3,4\ntwo=1,2\n");
+    ConfigFile store("col.cfg");
+    const Color fallback(9, 9, 9, 9);
+    const std::vector<std::tuple<std::string, Color, int>> cases = {
+        {"red", Color(255, 0, 0, 255), 0}, {"over", Color(0, 0, 0, 0), 0}, {"wrap", Color(44, 255, 7, 0), 0},
+        {"extra", Color(1, 2, 3, 255), 0}, {"two", fallback, 1},          {"missing", fallback, 1},
+    };
+    for (const auto& [key, expected, errors] : cases) {
+        SCOPED_TRACE(key);
+        int before = store.NumErrors();
+        EXPECT_EQ(store.ValueAsColor("c", key, fallback), expected);
+        EXPECT_EQ(store.NumErrors() - before, errors);
+    }
+}
+
+TEST_F(ConfigFileTest, TypedLookupsFallBackToTheParent)
+{
+    WriteFile("parent.cfg", "[t]\npos=5,6\nsize=640,480\ncolor=1,2,3\nbad=1\n");
+    WriteFile("child.cfg", "[t]\nbad=nocomma\n");
+    ConfigFile parent("parent.cfg");
+    ConfigFile child("child.cfg", &parent);
+    EXPECT_EQ(child.ValueAsPoint("t", "pos", Point()), Point(5, 6));
+    EXPECT_EQ(child.ValueAsDimension("t", "size", Dimension()), Dimension(640, 480));
+    EXPECT_EQ(child.ValueAsColor("t", "color", Color()), Color(1, 2, 3, 255));
+    // Malformed in both: each store counts its own error, the default wins.
+    EXPECT_EQ(child.ValueAsPoint("t", "bad", Point(7, 7)), Point(7, 7));
+    EXPECT_EQ(child.NumErrors(), 4);
+    EXPECT_EQ(parent.NumErrors(), 1);
+
+    ConfigFile alone("none.cfg");
+    EXPECT_EQ(alone.ValueAsDimension("t", "size", Dimension(640, 480)), Dimension(640, 480));
+}
+
+TEST_F(ConfigFileTest, WrittenGeometryReadsBack)
+{
+    {
+        ConfigFile store("g.cfg");
+        store.Write("g", "pos", Point(-3, 12));
+        store.Write("g", "size", Dimension(800, 600));
+        store.Write("g", "color", Color(10, 20, 30, 40));
+    }
+    EXPECT_EQ(ReadFile("g.cfg"), "\r\n[g]\r\ncolor=10,20,30\r\npos=-3,12\r\nsize=800,600\r\n");
+    ConfigFile store("g.cfg");
+    EXPECT_EQ(store.ValueAsPoint("g", "pos", Point()), Point(-3, 12));
+    EXPECT_EQ(store.ValueAsDimension("g", "size", Dimension()), Dimension(800, 600));
+    EXPECT_EQ(store.ValueAsColor("g", "color", Color()), Color(10, 20, 30, 255));
+}
