@@ -12,4 +12,7 @@ inline constexpr int ConfigLineCycle = 5;
 inline constexpr int ConfigShiftOffset = 3;
 inline constexpr unsigned char ConfigEscapeMarker = 'q';
 
+// Image twins: every byte of the image file combined by exclusive or with this one key.
+inline constexpr unsigned char ImageTwinKey = 0xA7;
+
 } // namespace ScrambleKeys
