@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/runtime/Debug.h"
+#include "framework/runtime/Export.h"
+
+class GameTime;
+class Timer;
+class TimerListener;
+
+// The list of timers that something ticks once per frame; the animation manager is one. It
+// does not own its timers. Timers made with a driver attach to it when they start and leave
+// its list when they are destroyed; a driver that goes first tells its timers to forget it.
+class FRAMEWORK_API TimerDriver {
+public:
+    TimerDriver() = default;
+    TimerDriver(const TimerDriver&) = delete;
+    TimerDriver& operator=(const TimerDriver&) = delete;
+    virtual ~TimerDriver();
+
+    // Adds the timer at the end of the list unless the list holds it already.
+    void AttachTimer(Timer* timer);
+    // One frame: the first timer in list order that can detach leaves the list and is told so
+    // (at most one per frame), then every timer still listed gets DoIt in list order.
+    void TickTimers();
+
+    const std::vector<Timer*>& GetTimers() const { return _timers; }
+    bool HasTimer(const Timer* timer) const;
+
+private:
+    friend class Timer;
+    void Register(Timer* timer);
+    void Forget(Timer* timer);
+
+    std::vector<Timer*> _timers;
+    std::vector<Timer*> _known;
+};
+
+// A countdown on a GameTime: it runs for a duration, reports a tick every interval, can be
+// paused, lengthened and shortened, and reports its expiry. Its own time is the clock's
+// reading minus the time it spent paused.
+class FRAMEWORK_API Timer : public Debug {
+public:
+    // clock, manager and listener are not owned; manager and listener may be null. Without a
+    // manager the owner calls DoIt once per frame itself.
+    Timer(GameTime* clock, int id, TimerDriver* manager, TimerListener* listener);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    // A started timer stops loudly (reporting TimerStopped) and leaves its manager's list.
+    ~Timer() override;
+
+    // Does nothing while started. An interval of 0 counts as 1 ms.
+    virtual void Start(int duration, unsigned int interval);
+    // The full duration again; the listener hears only TimerStarted.
+    virtual void Restart();
+    // Lengthen or shorten the countdown, running or not, also before its first frame. With
+    // clamp the result stays within 0 and the duration.
+    virtual void Add(unsigned int ms, bool clamp);
+    virtual void Subtract(unsigned int ms, bool clamp);
+    // A silent stop reports nothing and leaves the timer in its manager's list; a loud one
+    // reports TimerStopped and lets the manager drop it.
+    virtual void Stop(bool silent);
+    virtual void Pause();
+    virtual void Unpause();
+    virtual unsigned int GetID();
+    // Once per frame: fixes the start on the first frame after Start, reports ticks and the
+    // expiry.
+    virtual void DoIt();
+    virtual bool CanDetach();
+    virtual void Detached();
+    virtual int GetTimeRemaining();
+    virtual unsigned int GetTicksRemaining();
+    virtual bool Paused();
+    virtual bool Started();
+    virtual bool Running();
+
+    unsigned int GetInterval() const { return _interval; }
+    int GetDuration() const { return _duration; }
+
+private:
+    friend class TimerDriver;
+    // The clock's reading; a timer without a clock stands still.
+    int64_t ClockNow();
+    // The remaining time as the listener sees it: never below 0.
+    unsigned int Reported() const;
+    void Adjust(int64_t remaining);
+
+    GameTime* _time;
+    int _id;
+    bool _started = false;
+    bool _paused = true;
+    int _remaining = 60;
+    int _duration = 60;
+    unsigned int _interval = 1000;
+    TimerListener* _listener;
+    TimerDriver* _manager;
+    // Until the first frame fixes the start, _startTime holds only the adjustments made so
+    // far, which the fixing adds to the start.
+    int64_t _startTime = 0;
+    bool _startFixed = false;
+    int64_t _lastTick = 0;
+    bool _canDetach = false;
+    int64_t _pauseStart = 0;
+    int64_t _pausedTotal = 0;
+};
