@@ -1,8 +1,7 @@
 #include "framework/runtime/Ticks.h"
 
-#include <SDL.h>
-
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -11,6 +10,8 @@ struct TickSource {
     std::mutex lock;
     std::function<unsigned int()> source;
     std::atomic<bool> replaced{false};
+    // The engine's own clock: SDL's ticks are garbage until SDL_Init, and the log opens before it.
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 TickSource& Source()
@@ -24,11 +25,14 @@ TickSource& Source()
 unsigned int Ticks::Now()
 {
     TickSource& s = Source();
-    if (!s.replaced.load()) {
-        return SDL_GetTicks();
+    if (s.replaced.load()) {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (s.source) {
+            return s.source();
+        }
     }
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.source ? s.source() : SDL_GetTicks();
+    auto elapsed = std::chrono::steady_clock::now() - s.start;
+    return static_cast<unsigned int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 void Ticks::SetSource(std::function<unsigned int()> source)

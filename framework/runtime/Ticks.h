@@ -4,7 +4,7 @@
 
 #include "framework/runtime/Export.h"
 
-// The one source of system ticks (milliseconds since SDL started) for the whole engine.
+// The one source of system ticks (milliseconds since the engine started) for the whole engine.
 // Tests replace it to step time instead of waiting for it.
 class FRAMEWORK_API Ticks {
 public:

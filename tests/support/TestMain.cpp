@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Debug.h"
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/Random.h"
@@ -31,6 +32,8 @@ public:
         Random::SetDrawSource(nullptr);
         Random::SetSeed(1);
         Ticks::ResetSource();
+        // Tests see plain configuration files unless they are about the twins.
+        ConfigFile::TurnEncryption(false);
     }
 
     void OnTestEnd(const ::testing::TestInfo& info) override
