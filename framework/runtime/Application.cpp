@@ -112,6 +112,8 @@ int Application::Execute(int argc, char** argv)
         return -3;
     }
     if (!app->OnInit(argc, argv)) {
+        // The exit line must show the failure, not the 0 the loop started with.
+        s.exitCode = -4;
         app->OnExit();
         return -4;
     }

@@ -1,5 +1,6 @@
 #include "framework/runtime/Debug.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -19,7 +20,8 @@ constexpr int FirstFreeSerial = 2;
 // objects destroyed at exit can still log and unregister.
 struct DebugState {
     std::recursive_mutex lock;
-    bool globalSwitch = true;
+    // Read without the lock by every thread that logs.
+    std::atomic<bool> globalSwitch{true};
     int serialCounter = FirstFreeSerial;
     std::vector<std::string> objectNames = std::vector<std::string>(ObjectNameTableSize);
     std::unique_ptr<LogFile> log;

@@ -96,8 +96,10 @@ DebugLifetime::DebugLifetime(const char* className, int profile, int slot, const
     std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
     va_end(args);
     _text = std::string(className ? className : "") + "::" + buffer;
-    _index = profile * SlotsPerProfile + slot;
-    // An index outside the tables still traces, but is neither counted nor timed.
+    // Computed wide: a huge profile must not wrap around into the tables. An index outside
+    // them still traces, but is neither counted nor timed.
+    long long index = static_cast<long long>(profile) * SlotsPerProfile + slot;
+    _index = index >= 0 && index < TableSize ? static_cast<int>(index) : -1;
     if (IndexValid()) {
         if (profile != 0 && p.count[_index] == 0) {
             DebugOut(std::string("Begin Profiling ") + (format ? format : "") + " Profile Number: ", _index);

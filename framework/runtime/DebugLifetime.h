@@ -34,6 +34,6 @@ private:
 
     std::string _text;
     int _sequence = 0;
-    int _index = 0;
+    int _index = -1;
     int _profile = -1;
 };

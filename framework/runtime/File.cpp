@@ -11,6 +11,8 @@ File::~File()
 
 bool File::Open(const char* mode)
 {
+    // Opening again without a Close would leak the old stream.
+    Close();
     _stream = SDL_RWFromFile(_path.c_str(), mode);
     _state = _stream ? StateOpen : StateFailed;
     std::string::size_type dot = _path.rfind('.');

@@ -27,7 +27,7 @@ public:
 
     const std::string& GetPath() const { return _path; }
     // The text after the last "." of the path, empty when there is none (set by Open).
-    const char* GetExtension() const { return _extension; }
+    const char* GetExtension() const { return _extension ? _extension : ""; }
     int GetState() const { return _state; }
 
     File(const File&) = delete;

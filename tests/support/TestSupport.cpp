@@ -41,6 +41,33 @@ std::string ReadDebugLog()
     return ReadFile("debug.txt");
 }
 
+namespace {
+
+// Drops a "%10d: " stamp, also one right after an error marker. Before SDL starts its clock
+// the tick count is wider than ten characters and may print negative.
+std::string WithoutStamp(const std::string& line)
+{
+    const std::string marker = "***ERROR***";
+    std::string::size_type at = line.compare(0, marker.size(), marker) == 0 ? marker.size() : 0;
+    std::string::size_type i = at;
+    while (i < line.size() && line[i] == ' ') {
+        ++i;
+    }
+    if (i < line.size() && line[i] == '-') {
+        ++i;
+    }
+    std::string::size_type digits = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+        ++i;
+    }
+    if (i == digits || line.compare(i, 2, ": ") != 0) {
+        return line;
+    }
+    return line.substr(0, at) + line.substr(i + 2);
+}
+
+} // namespace
+
 std::vector<std::string> DebugLogLines(bool stripStamps)
 {
     std::vector<std::string> lines;
@@ -48,11 +75,7 @@ std::vector<std::string> DebugLogLines(bool stripStamps)
     std::string line;
     while (std::getline(in, line)) {
         if (stripStamps) {
-            // "%10d: " stamps, also right after an error marker.
-            std::string::size_type at = line.rfind("***ERROR***", 0) == 0 && line.size() > 11 ? 11 : 0;
-            if (line.size() >= at + 12 && line.compare(at + 10, 2, ": ") == 0) {
-                line = line.substr(0, at) + line.substr(at + 12);
-            }
+            line = WithoutStamp(line);
         }
         lines.push_back(line);
     }
