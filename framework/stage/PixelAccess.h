@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "framework/stage/Rectangle.h"
+
+// Raw pixel access shared by the canvas and the frame grids. Every row is reached through the
+// surface pitch; callers check bounds and formats before they come here.
+namespace pixels {
+
+inline bool Inside(const SDL_Surface* s, int x, int y)
+{
+    return s && x >= 0 && y >= 0 && x < s->w && y < s->h;
+}
+
+inline Uint8* RowBytes(SDL_Surface* s, int y)
+{
+    return static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+}
+
+inline Uint32* Row32(SDL_Surface* s, int y)
+{
+    return reinterpret_cast<Uint32*>(RowBytes(s, y));
+}
+
+Uint32 Read(SDL_Surface* s, int x, int y);
+void Write(SDL_Surface* s, int x, int y, Uint32 pixel);
+
+// Copies columns x rows pixels from (left, top) of src to (0, 0) of dst, turning rows right to
+// left (mirrorH) and the row order bottom to top (mirrorV). Pixels are converted when the two
+// formats differ.
+void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int columns, int rows,
+               bool mirrorH, bool mirrorV);
+
+inline SDL_Rect ToSdl(const Rectangle& r)
+{
+    SDL_Rect out;
+    out.x = r.x;
+    out.y = r.y;
+    out.w = static_cast<Uint16>(r.w > 0 ? r.w : 0);
+    out.h = static_cast<Uint16>(r.h > 0 ? r.h : 0);
+    return out;
+}
+
+// Locks a surface for direct access when SDL says it must, for the life of the object.
+class SurfaceLock {
+public:
+    explicit SurfaceLock(SDL_Surface* s) : _surface(s)
+    {
+        if (s && SDL_MUSTLOCK(s)) {
+            _locked = SDL_LockSurface(s) == 0;
+            _ok = _locked;
+        } else {
+            _ok = s != nullptr;
+        }
+        if (_ok && !s->pixels) {
+            _ok = false;
+        }
+    }
+    ~SurfaceLock()
+    {
+        if (_locked) {
+            SDL_UnlockSurface(_surface);
+        }
+    }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+
+    bool Ok() const { return _ok; }
+
+private:
+    SDL_Surface* _surface;
+    bool _locked = false;
+    bool _ok = false;
+};
+
+} // namespace pixels

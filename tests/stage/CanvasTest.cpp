@@ -1,0 +1,657 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "framework/runtime/Application.h"
+#include "framework/stage/Canvas.h"
+#include "tests/support/SurfaceCompare.h"
+#include "tests/support/TestSupport.h"
+
+using testing_support::NewSurface32;
+using testing_support::PixelAt;
+using testing_support::SurfaceFromPattern;
+using testing_support::SurfacesMatch;
+using testing_support::SurfaceToPattern;
+
+namespace {
+
+const Color Red(255, 0, 0);
+const Color Green(0, 255, 0);
+const Color Blue(0, 0, 255);
+const Color Black(0, 0, 0);
+const Color White(255, 255, 255);
+const Color Key(255, 0, 255);
+
+const std::map<char, Color> Palette = {
+    {'.', Black}, {'r', Red}, {'g', Green}, {'b', Blue}, {'w', White}, {'k', Key},
+};
+
+// Surfaces whose rows are longer than their pixels, as SDL gives for odd widths of narrow
+// formats or for surfaces made over foreign memory.
+struct PaddedSurface {
+    PaddedSurface(int w, int h, int padBytes, Uint32 amask = 0)
+        : memory(static_cast<size_t>((w * 4 + padBytes) * h + 64), 0xEE)
+    {
+        surface = SDL_CreateRGBSurfaceFrom(memory.data(), w, h, 32, w * 4 + padBytes, 0x00FF0000,
+                                           0x0000FF00, 0x000000FF, amask);
+    }
+    ~PaddedSurface() { SDL_FreeSurface(surface); }
+    // The bytes after the last row (and the pads) must stay untouched by any pixel pass.
+    bool PadsUntouched(int w, int padBytes) const
+    {
+        for (int y = 0; y < surface->h; ++y) {
+            for (int i = 0; i < padBytes; ++i) {
+                if (memory[static_cast<size_t>(y * surface->pitch + w * 4 + i)] != 0xEE) {
+                    return false;
+                }
+            }
+        }
+        for (size_t i = static_cast<size_t>(surface->pitch * surface->h); i < memory.size(); ++i) {
+            if (memory[i] != 0xEE) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<Uint8> memory;
+    SDL_Surface* surface = nullptr;
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr Pattern(const std::vector<std::string>& rows, bool alpha = false)
+{
+    return SurfacePtr(SurfaceFromPattern(rows, Palette, alpha));
+}
+
+// A canvas that keeps its dirty list through UpdateRects, as the screen does.
+class KeepingCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+    void ClearDirtyRects() override { ++clears; }
+    void ReallyClear() { Canvas::ClearDirtyRects(); }
+    int clears = 0;
+};
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Canvas::SetDefaultPixelFormat(nullptr);
+        Application::AllowDropShadows(true);
+    }
+    void TearDown() override
+    {
+        Canvas::SetDefaultPixelFormat(nullptr);
+        Application::AllowDropShadows(false);
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+};
+
+TEST_F(CanvasTest, PixelsRoundTripInEveryDepthAndHonourThePitch)
+{
+    struct Case {
+        int depth;
+        Uint32 r, g, b;
+    };
+    const Case cases[] = {
+        {32, 0x00FF0000, 0x0000FF00, 0x000000FF},
+        {24, 0xFF0000, 0x00FF00, 0x0000FF},
+        {16, 0xF800, 0x07E0, 0x001F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        // Width 3 leaves padding at the end of each row for 24 and 16 bits.
+        Canvas canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 2, c.depth, c.r, c.g, c.b, 0));
+        ASSERT_NE(canvas.GetSurface(), nullptr);
+        canvas.Clear(Black);
+        EXPECT_TRUE(canvas.SetPixel(2, 0, Red));
+        EXPECT_TRUE(canvas.SetPixel(0, 1, Blue));
+        EXPECT_TRUE(canvas.SetPixel(2, 1, White));
+        auto expected = Pattern({"..r", "b.w"});
+        EXPECT_TRUE(SurfacesMatch(expected.get(), canvas.GetSurface(), 8, "depth"));
+        Color back = canvas.GetPixel(2, 1);
+        EXPECT_GE(back.r, 240);
+        EXPECT_GE(back.b, 240);
+    }
+}
+
+TEST_F(CanvasTest, PixelAccessOutsideTheSurfaceIsRefused)
+{
+    Canvas canvas(NewSurface32(4, 3));
+    canvas.Clear(Green);
+    auto before = Pattern({"gggg", "gggg", "gggg"});
+    const int outside[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {4, 3}, {-100000, 5}, {100000, 1}};
+    for (const auto& p : outside) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        EXPECT_FALSE(canvas.SetPixel(p[0], p[1], Red));
+        EXPECT_EQ(canvas.GetPixel(p[0], p[1]), Color(0, 0, 0, 0));
+    }
+    EXPECT_TRUE(SurfacesMatch(before.get(), canvas.GetSurface(), 0, "outside"));
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: SetPixel refused outside the surface"));
+
+    Canvas empty(nullptr);
+    EXPECT_FALSE(empty.SetPixel(0, 0, Red));
+    EXPECT_EQ(empty.GetW(), 0);
+    EXPECT_EQ(empty.GetH(), 0);
+    EXPECT_FALSE(empty.IsLoaded());
+}
+
+TEST_F(CanvasTest, MatchColorGivesWhatTheFormatHolds)
+{
+    Canvas canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
+    Color c(13, 7, 250, 77);
+    Color matched = canvas.MatchColor(c);
+    Uint32 pixel = SDL_MapRGB(canvas.GetSurface()->format, 13, 7, 250);
+    Color expected(0, 0, 0, 77);
+    SDL_GetRGB(pixel, canvas.GetSurface()->format, &expected.r, &expected.g, &expected.b);
+    EXPECT_EQ(matched, expected);
+    EXPECT_EQ(c, expected);
+    EXPECT_NE(c, Color(13, 7, 250, 77));
+}
+
+TEST_F(CanvasTest, ColorKeyHidesKeyedPixelsInBlits)
+{
+    Canvas sprite(Pattern({"krk", "gkb"}).release());
+    EXPECT_TRUE(sprite.SetColorKey(Color(255, 0, 255, 99), false));
+    EXPECT_TRUE(sprite.HasColorKey());
+    EXPECT_EQ(sprite.GetColorKey(), Color(255, 0, 255, 255));
+
+    Canvas target(Pattern({"wwww", "wwww", "wwww"}).release());
+    EXPECT_TRUE(target.Blit(sprite, 1, 1));
+    auto expected = Pattern({"wwww", "wwrw", "wgwb"});
+    EXPECT_TRUE(SurfacesMatch(expected.get(), target.GetSurface(), 0, "keyed"));
+
+    EXPECT_TRUE(sprite.ClearColorKey());
+    EXPECT_FALSE(sprite.HasColorKey());
+    target.Blit(sprite, 1, 1);
+    auto unkeyed = Pattern({"wwww", "wkrk", "wgkb"});
+    EXPECT_TRUE(SurfacesMatch(unkeyed.get(), target.GetSurface(), 0, "unkeyed"));
+}
+
+TEST_F(CanvasTest, UseTransparencyKeysOnTheTopLeftPixelAlsoWithRunLength)
+{
+    Canvas sprite(Pattern({"grg", "ggb"}).release());
+    EXPECT_TRUE(sprite.UseTransparency(true, true));
+    EXPECT_EQ(sprite.GetColorKey(), Green);
+    Canvas target(Pattern({"www", "www"}).release());
+    target.Blit(sprite, 0, 0);
+    auto expected = Pattern({"wrw", "wwb"});
+    EXPECT_TRUE(SurfacesMatch(expected.get(), target.GetSurface(), 0, "rle"));
+    // A run-length surface must be locked for pixel access; GetPixel does that itself.
+    EXPECT_EQ(sprite.GetPixel(1, 0), Red);
+    EXPECT_TRUE(sprite.SetPixel(1, 0, Blue));
+    EXPECT_EQ(sprite.GetPixel(1, 0), Blue);
+
+    EXPECT_TRUE(sprite.UseTransparency(false, false));
+    EXPECT_FALSE(sprite.HasColorKey());
+    EXPECT_TRUE(sprite.UseTransparency(Red, false));
+    EXPECT_EQ(sprite.GetColorKey(), Red);
+}
+
+TEST_F(CanvasTest, LockIsNeededOnlyWhereSdlSaysSo)
+{
+    Canvas plain(NewSurface32(2, 2));
+    EXPECT_FALSE(plain.Lock());
+    plain.Unlock();
+    Canvas rle(Pattern({"kr", "rk"}).release());
+    rle.SetColorKey(Key, true);
+    Canvas target(NewSurface32(2, 2));
+    target.Blit(rle, 0, 0);
+    ASSERT_TRUE(SDL_MUSTLOCK(rle.GetSurface()));
+    EXPECT_TRUE(rle.Lock());
+    rle.Unlock();
+}
+
+TEST_F(CanvasTest, FillClearAndBlitsHonourTheClipRectangle)
+{
+    Canvas canvas(NewSurface32(5, 4));
+    canvas.Clear(White);
+    EXPECT_TRUE(canvas.SetClipRect(Rectangle(1, 1, 3, 2)));
+    EXPECT_EQ(canvas.GetClipRect(), Rectangle(1, 1, 3, 2));
+    canvas.FillRect(Rectangle(0, 0, 5, 4), Red);
+    auto clipped = Pattern({"wwwww", "wrrrw", "wrrrw", "wwwww"});
+    EXPECT_TRUE(SurfacesMatch(clipped.get(), canvas.GetSurface(), 0, "fill-clip"));
+
+    Canvas src(Pattern({"bbbbb", "bbbbb"}).release());
+    canvas.Blit(src, -1, 2);
+    auto blitClipped = Pattern({"wwwww", "wrrrw", "wbbbw", "wwwww"});
+    EXPECT_TRUE(SurfacesMatch(blitClipped.get(), canvas.GetSurface(), 0, "blit-clip"));
+
+    EXPECT_TRUE(canvas.SetClipRect(nullptr));
+    EXPECT_EQ(canvas.GetClipRect(), Rectangle(0, 0, 5, 4));
+    canvas.FillRect(Rectangle(3, 2, 10, 10), Green);
+    auto unclipped = Pattern({"wwwww", "wrrrw", "wbbgg", "wwwgg"});
+    EXPECT_TRUE(SurfacesMatch(unclipped.get(), canvas.GetSurface(), 0, "fill"));
+}
+
+TEST_F(CanvasTest, BlitOfAPartLeavesTheRectanglesAsTheyWere)
+{
+    Canvas src(Pattern({"rgb", "bgr", "www"}).release());
+    Canvas target(NewSurface32(4, 3));
+    target.Clear(Black);
+    Rectangle at(2, 1, 5, 5);
+    Rectangle part(1, 0, 2, 2);
+    EXPECT_TRUE(target.Blit(at, src, part));
+    EXPECT_EQ(at, Rectangle(2, 1, 5, 5));
+    EXPECT_EQ(part, Rectangle(1, 0, 2, 2));
+    auto expected = Pattern({"....", "..gb", "..gr"});
+    EXPECT_TRUE(SurfacesMatch(expected.get(), target.GetSurface(), 0, "part"));
+    EXPECT_FALSE(target.Blit(static_cast<SDL_Surface*>(nullptr), 0, 0));
+}
+
+TEST_F(CanvasTest, DrawRectDrawsOnlyTheOutlineInsideTheSurface)
+{
+    struct Case {
+        Rectangle r;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Rectangle(-2, -2, 5, 5), {"..r...", "..r...", "rrr...", "......", "......"}},
+        {Rectangle(1, 1, 4, 3), {"......", ".rrrr.", ".r..r.", ".rrrr.", "......"}},
+        {Rectangle(-1, 3, 9, 1), {"......", "......", "......", "rrrrrr", "......"}},
+        {Rectangle(4, 2, 5, 9), {"......", "......", "....rr", "....r.", "....r."}},
+        {Rectangle(1, 1, 0, 3), {"......", "......", "......", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.r.x) + "," + std::to_string(c.r.y));
+        Canvas canvas(NewSurface32(6, 5));
+        canvas.Clear(Black);
+        canvas.DrawRect(c.r, Red);
+        auto expected = Pattern(c.expected);
+        EXPECT_TRUE(SurfacesMatch(expected.get(), canvas.GetSurface(), 0, "outline"))
+            << ::testing::PrintToString(SurfaceToPattern(canvas.GetSurface(), Palette));
+    }
+}
+
+TEST_F(CanvasTest, SurfaceAlphaBlendsTheBlit)
+{
+    Canvas src(Pattern({"ww", "ww"}).release());
+    src.SetAlpha(128);
+    Canvas target(NewSurface32(2, 2));
+    target.Clear(Black);
+    target.Blit(src, 0, 0);
+    Color half(128, 128, 128);
+    auto expected = SurfacePtr(SurfaceFromPattern({"hh", "hh"}, {{'h', half}}));
+    EXPECT_TRUE(SurfacesMatch(expected.get(), target.GetSurface(), 2, "alpha"));
+    src.SetAlpha(1000);
+    EXPECT_EQ(src.GetSurface()->format->alpha, 255);
+}
+
+TEST_F(CanvasTest, AddDirtyRectCutsOnScreenRectanglesAndRefusesEmptyOnes)
+{
+    struct Case {
+        Rectangle offered;
+        bool taken;
+        Rectangle kept;
+    };
+    const Case cases[] = {
+        {Rectangle(-5, 10, 20, 10), true, Rectangle(0, 10, 15, 10)},
+        {Rectangle(10, -4, 5, 10), true, Rectangle(10, 0, 5, 6)},
+        {Rectangle(-30, 10, 20, 10), true, Rectangle(-30, 10, 20, 10)},
+        {Rectangle(10, 10, 0, 5), false, Rectangle(10, 10, 0, 5)},
+        {Rectangle(900, 10, 20, 10), true, Rectangle(900, 10, 20, 10)},
+    };
+    Canvas canvas(NewSurface32(8, 8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offered.x) + "," + std::to_string(c.offered.y));
+        Rectangle* r = new Rectangle(c.offered);
+        bool taken = canvas.AddDirtyRect(r);
+        EXPECT_EQ(taken, c.taken);
+        if (taken) {
+            EXPECT_EQ(canvas.GetDirtyRects().back(), r);
+            EXPECT_EQ(*r, c.kept);
+        } else {
+            delete r;
+        }
+    }
+    EXPECT_EQ(canvas.GetDirtyRects().size(), 4u);
+    EXPECT_FALSE(canvas.AddDirtyRect(nullptr));
+    EXPECT_FALSE(canvas.AddDirtyRect(1, 1, 0, 0));
+    EXPECT_TRUE(canvas.AddDirtyRect(1, 1, 2, 2));
+    ASSERT_EQ(canvas.GetDirtyRects().size(), 5u);
+
+    Rectangle* first = canvas.GetDirtyRects().front();
+    Rectangle stranger(1, 1, 1, 1);
+    canvas.ClearDirtyRect(&stranger, true);
+    EXPECT_EQ(canvas.GetDirtyRects().size(), 5u);
+    canvas.ClearDirtyRect(first, false);
+    EXPECT_EQ(canvas.GetDirtyRects().size(), 4u);
+    delete first;
+    canvas.ClearDirtyRect(canvas.GetDirtyRects().front(), true);
+    EXPECT_EQ(canvas.GetDirtyRects().size(), 3u);
+    canvas.ClearDirtyRects();
+    EXPECT_TRUE(canvas.GetDirtyRects().empty());
+    // The destructor deletes what is still listed (the sanitizer build sees a leak otherwise).
+    canvas.AddDirtyRect(0, 0, 3, 3);
+}
+
+TEST_F(CanvasTest, UpdateRectsCutsToTheScreenAndStopsAtAWholeScreenEntry)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr) << SDL_GetError();
+    KeepingCanvas canvas(screen);
+
+    canvas.AddDirtyRect(new Rectangle(790, 595, 50, 50));
+    canvas.AddDirtyRect(new Rectangle(900, 700, 10, 10));
+    canvas.UpdateRects();
+    ASSERT_EQ(canvas.GetDirtyRects().size(), 2u);
+    EXPECT_EQ(*canvas.GetDirtyRects()[0], Rectangle(790, 595, 10, 5));
+    EXPECT_EQ(*canvas.GetDirtyRects()[1], Rectangle(799, 599, 1, 1));
+    EXPECT_EQ(canvas.clears, 1);
+    canvas.ReallyClear();
+
+    canvas.GetDirtyRects().push_back(nullptr);
+    canvas.AddDirtyRect(new Rectangle(790, 595, 50, 50));
+    canvas.UpdateRects();
+    ASSERT_EQ(canvas.GetDirtyRects().size(), 2u);
+    EXPECT_EQ(*canvas.GetDirtyRects()[1], Rectangle(790, 595, 50, 50));
+    canvas.GetDirtyRects().erase(canvas.GetDirtyRects().begin());
+    canvas.ReallyClear();
+    EXPECT_TRUE(canvas.Flip());
+    // The screen belongs to SDL, not to the canvas.
+    canvas.SetSurface(nullptr);
+}
+
+TEST_F(CanvasTest, UpdateRectsOfAnOffScreenCanvasOnlyEmptiesTheList)
+{
+    Canvas canvas(NewSurface32(10, 10));
+    canvas.AddDirtyRect(1, 1, 30, 3);
+    canvas.GetDirtyRects().push_back(nullptr);
+    canvas.UpdateRects();
+    EXPECT_TRUE(canvas.GetDirtyRects().empty());
+    EXPECT_FALSE(canvas.Flip());
+}
+
+TEST_F(CanvasTest, DropShadowOfAnUnkeyedImageIsTheUncoveredOffset)
+{
+    Canvas image(Pattern({"rrrr", "rrrr", "rrrr", "rrrr"}).release());
+    Color shade(0, 0, 0, 255);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 100, 2, 0);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow, image.GetDropShadow());
+    EXPECT_EQ(image.GetDropShadowAlpha(), 100);
+    EXPECT_EQ(shade.a, 100);
+    EXPECT_EQ(shadow->format->Amask, 0xFF000000u);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            Color c = PixelAt(shadow, x, y);
+            EXPECT_EQ(c.a, x >= 2 ? 100 : 0) << x << "," << y;
+            if (x >= 2) {
+                EXPECT_EQ(c, Color(0, 0, 0, 100));
+            }
+        }
+    }
+}
+
+TEST_F(CanvasTest, DropShadowOfAKeyedImageIsItsShapeMinusWhatItCovers)
+{
+    Canvas image(Pattern({"krrk", "krrk", "kkkk", "kkkk"}).release());
+    image.SetColorKey(Key, false);
+    Color shade(10, 20, 30, 255);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 200, 1, 1);
+    ASSERT_NE(shadow, nullptr);
+    std::map<char, Color> shades = {{'.', Color(255, 255, 255, 0)}, {'S', Color(10, 20, 30, 200)}};
+    std::vector<std::string> expected = {"..S.", ".SS.", "....", "...."};
+    EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
+
+    // The shadow follows the image's fade: its alpha is the product of both.
+    image.SetAlpha(128);
+    std::map<char, Color> faded = {{'.', Color(255, 255, 255, 0)}, {'S', Color(10, 20, 30, 100)}};
+    EXPECT_EQ(SurfaceToPattern(shadow, faded, 0), expected);
+    image.SetAlpha(255);
+    EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
+}
+
+TEST_F(CanvasTest, DropShadowRefusals)
+{
+    Canvas image(Pattern({"rr", "rr"}).release());
+    Color shade(0, 0, 0);
+    SDL_Surface* first = image.CreateDropShadow(shade, 64, 1, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(image.CreateDropShadow(shade, 64, 0, 0), nullptr);
+    EXPECT_EQ(image.GetDropShadow(), first);
+
+    Application::AllowDropShadows(false);
+    EXPECT_EQ(image.CreateDropShadow(shade, 64, 1, 1), nullptr);
+    EXPECT_EQ(image.GetDropShadow(), nullptr);
+    Application::AllowDropShadows(true);
+
+    Canvas perPixel(Pattern({"rr", "rr"}, true).release());
+    EXPECT_EQ(perPixel.CreateDropShadow(shade, 64, 1, 1), nullptr);
+    EXPECT_TRUE(testing_support::DebugLogContains(
+        "Calling CreateDropShadow on a per-pixel alpha image is not useful or allowed."));
+
+    Canvas sixteen(SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 3, 16, 0xF800, 0x07E0, 0x001F, 0));
+    EXPECT_EQ(sixteen.CreateDropShadow(shade, 64, 1, 1), nullptr);
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: CreateDropShadow skipped"));
+    sixteen.SetAlpha(100);
+
+    Canvas none(nullptr);
+    EXPECT_EQ(none.CreateDropShadow(shade, 64, 1, 1), nullptr);
+    none.SetAlpha(10);
+
+    image.CreateDropShadow(shade, 64, 1, 0);
+    image.DeleteDropShadow();
+    EXPECT_EQ(image.GetDropShadow(), nullptr);
+}
+
+TEST_F(CanvasTest, DropShadowComesFromTheSourceSurfaceWhenOneIsSet)
+{
+    Canvas image(Pattern({"rr", "rr"}).release());
+    SurfacePtr larger = Pattern({"rrrr", "rrrr"});
+    image.SetDropShadowSourceSurface(larger.get());
+    Color shade(0, 0, 0);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 50, 0, 1);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->w, 4);
+    EXPECT_EQ(PixelAt(shadow, 3, 1).a, 50);
+    EXPECT_EQ(PixelAt(shadow, 3, 0).a, 0);
+    // Init forgets the source; the canvas never frees it.
+    image.Init(Pattern({"r", "r"}).release());
+    EXPECT_EQ(image.GetDropShadow(), nullptr);
+    shadow = image.CreateDropShadow(shade, 50, 0, 1);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->w, 1);
+}
+
+TEST_F(CanvasTest, PixelPassesWalkRowsByThePitch)
+{
+    const int pad = 12;
+    PaddedSurface source(3, 3, pad);
+    Canvas image(source.surface);
+    image.Clear(Red);
+    image.SetPixel(1, 1, Key);
+    image.SetColorKey(Key, false);
+    Color shade(0, 0, 0);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 90, 1, 0);
+    ASSERT_NE(shadow, nullptr);
+    std::map<char, Color> shades = {{'.', Color(255, 255, 255, 0)}, {'S', Color(0, 0, 0, 90)}};
+    std::vector<std::string> expected = {"..S", "S.S", "..S"};
+    EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
+    image.SetAlpha(200);
+    EXPECT_TRUE(source.PadsUntouched(3, pad));
+
+    PaddedSurface alphaSurface(3, 2, pad, 0xFF000000);
+    Canvas faded(alphaSurface.surface);
+    faded.Clear(Red);
+    faded.SetPixel(0, 0, Color(10, 10, 10, 200));
+    faded.SetPixel(2, 1, Color(10, 10, 10, 0));
+    faded.SetPerPixelAlpha(128);
+    faded.TransformPerPixelAlpha(&faded);
+    EXPECT_EQ(faded.GetPixel(0, 0).a, 100);
+    EXPECT_EQ(faded.GetPixel(2, 1).a, 0);
+    EXPECT_TRUE(alphaSurface.PadsUntouched(3, pad));
+
+    PaddedSurface frame(2, 2, pad);
+    Canvas target(frame.surface);
+    target.Clear(Black);
+    SDL_Rect part{1, 1, 2, 2};
+    EXPECT_TRUE(image.CopyFrame(&part, &target, true, false));
+    EXPECT_EQ(target.GetPixel(1, 0), Key);
+    EXPECT_EQ(target.GetPixel(0, 0), Red);
+    EXPECT_TRUE(frame.PadsUntouched(2, pad));
+    EXPECT_TRUE(source.PadsUntouched(3, pad));
+    // The canvases took the surfaces; the memory is the test's.
+    image.SetSurface(nullptr);
+    faded.SetSurface(nullptr);
+    target.SetSurface(nullptr);
+}
+
+TEST_F(CanvasTest, TransformPerPixelAlphaScalesOnlyVisiblePixels)
+{
+    Canvas c(NewSurface32(3, 1, true));
+    c.SetPixel(0, 0, Color(1, 2, 3, 200));
+    c.SetPixel(1, 0, Color(4, 5, 6, 0));
+    c.SetPixel(2, 0, Color(7, 8, 9, 255));
+    c.SetPerPixelAlpha(255);
+    c.TransformPerPixelAlpha(&c);
+    EXPECT_EQ(c.GetPixel(0, 0), Color(1, 2, 3, 200));
+    c.SetPerPixelAlpha(128);
+    c.TransformPerPixelAlpha(&c);
+    EXPECT_EQ(c.GetPixel(0, 0), Color(1, 2, 3, 100));
+    EXPECT_EQ(c.GetPixel(1, 0), Color(4, 5, 6, 0));
+    EXPECT_EQ(c.GetPixel(2, 0), Color(7, 8, 9, 128));
+
+    Canvas opaque(NewSurface32(2, 1));
+    opaque.SetPerPixelAlpha(10);
+    opaque.TransformPerPixelAlpha(&opaque);
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: TransformPerPixelAlpha skipped"));
+}
+
+TEST_F(CanvasTest, CopyFrameMirrorsAndTurns)
+{
+    Canvas grid(Pattern({"wwwwww", "wrgbww", "wbrgww"}).release());
+    SDL_Rect part{1, 1, 3, 2};
+    struct Case {
+        bool h, v;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {false, false, {"rgb", "brg"}},
+        {true, false, {"bgr", "grb"}},
+        {false, true, {"brg", "rgb"}},
+        {true, true, {"grb", "bgr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.h) + std::to_string(c.v));
+        Canvas frame(NewSurface32(3, 2));
+        EXPECT_TRUE(grid.CopyFrame(&part, &frame, c.h, c.v));
+        auto expected = Pattern(c.expected);
+        EXPECT_TRUE(SurfacesMatch(expected.get(), frame.GetSurface(), 0, "mirror"));
+    }
+}
+
+TEST_F(CanvasTest, CopyFrameStaysInsideBothSurfacesAndConvertsFormats)
+{
+    Canvas grid(Pattern({"rg", "bw"}).release());
+    Canvas frame(NewSurface32(3, 3));
+    frame.Clear(Black);
+    SDL_Rect tooLarge{1, 0, 40, 40};
+    EXPECT_TRUE(grid.CopyFrame(&tooLarge, &frame, false, false));
+    auto expected = Pattern({"g..", "w..", "..."});
+    EXPECT_TRUE(SurfacesMatch(expected.get(), frame.GetSurface(), 0, "clipped"));
+
+    SDL_Rect whole{0, 0, 2, 2};
+    EXPECT_FALSE(grid.CopyFrame(&whole, &grid, true, false));
+    auto unchanged = Pattern({"rg", "bw"});
+    EXPECT_TRUE(SurfacesMatch(unchanged.get(), grid.GetSurface(), 0, "self"));
+
+    Canvas sixteen(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 16, 0xF800, 0x07E0, 0x001F, 0));
+    EXPECT_TRUE(grid.CopyFrame(&whole, &sixteen, true, false));
+    auto mirrored = Pattern({"gr", "wb"});
+    EXPECT_TRUE(SurfacesMatch(mirrored.get(), sixteen.GetSurface(), 8, "converted"));
+}
+
+TEST_F(CanvasTest, CopyFrameScalesAlphaByTheTargetFactor)
+{
+    Canvas grid(NewSurface32(2, 1, true));
+    grid.SetPixel(0, 0, Color(9, 9, 9, 200));
+    grid.SetPixel(1, 0, Color(9, 9, 9, 50));
+    Canvas frame(NewSurface32(2, 1, true));
+    frame.SetPerPixelAlpha(128);
+    SDL_Rect part{0, 0, 2, 1};
+    grid.CopyFrame(&part, &frame, false, false);
+    EXPECT_EQ(frame.GetPixel(0, 0).a, 100);
+    EXPECT_EQ(frame.GetPixel(1, 0).a, 25);
+    EXPECT_EQ(grid.GetPixel(0, 0).a, 200);
+}
+
+TEST_F(CanvasTest, DefaultPixelFormatIsACopyThatOutlivesItsSurface)
+{
+    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+    Canvas::SetDefaultPixelFormat(model->format);
+    SDL_FreeSurface(model);
+
+    SDL_PixelFormat copy;
+    ASSERT_TRUE(Canvas::GetDefaultPixelFormat(copy));
+    EXPECT_EQ(copy.BitsPerPixel, 16);
+    std::unique_ptr<Canvas> made(Canvas::CreateRGBCompatible(0, 5, 4));
+    ASSERT_NE(made->GetSurface(), nullptr);
+    EXPECT_EQ(made->GetSurface()->format->BitsPerPixel, 16);
+    EXPECT_EQ(made->GetSurface()->format->Rmask, 0xF800u);
+    EXPECT_EQ(made->GetW(), 5);
+    EXPECT_FALSE(made->IsLoaded());
+    Canvas sized(7, 3, nullptr);
+    EXPECT_EQ(sized.GetSurface()->format->Gmask, 0x07E0u);
+    EXPECT_TRUE(sized.IsLoaded());
+
+    SDL_Surface* other = NewSurface32(1, 1, true);
+    std::unique_ptr<Canvas> explicitFormat(made->CreateRGBCompatible(0, 2, 2, other->format));
+    EXPECT_EQ(explicitFormat->GetSurface()->format->Amask, 0xFF000000u);
+    SDL_FreeSurface(other);
+
+    Canvas::SetDefaultPixelFormat(nullptr);
+    EXPECT_FALSE(Canvas::GetDefaultPixelFormat(copy));
+    std::unique_ptr<Canvas> none(Canvas::CreateRGBCompatible(0, 5, 4));
+    EXPECT_EQ(none->GetSurface(), nullptr);
+    Canvas noFormat(3, 3, nullptr);
+    EXPECT_EQ(noFormat.GetSurface(), nullptr);
+    EXPECT_TRUE(testing_support::DebugLogContains("ERROR: "));
+}
+
+TEST_F(CanvasTest, DefaultPixelFormatSurvivesAScreenModeChange)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr);
+    // Without a default the video surface's format serves.
+    std::unique_ptr<Canvas> fromScreen(Canvas::CreateRGBCompatible(0, 4, 4));
+    ASSERT_NE(fromScreen->GetSurface(), nullptr);
+    EXPECT_EQ(fromScreen->GetSurface()->format->BitsPerPixel, screen->format->BitsPerPixel);
+
+    Canvas::LockAll();
+    Canvas::SetDefaultPixelFormat(screen->format);
+    Uint32 rmask = screen->format->Rmask;
+    screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+    Canvas::UnlockAll();
+    ASSERT_NE(screen, nullptr);
+    std::unique_ptr<Canvas> made(Canvas::CreateRGBCompatible(0, 4, 4));
+    ASSERT_NE(made->GetSurface(), nullptr);
+    EXPECT_EQ(made->GetSurface()->format->BitsPerPixel, 32);
+    EXPECT_EQ(made->GetSurface()->format->Rmask, rmask);
+}
+
+TEST_F(CanvasTest, CreateRgbMakesAnUnloadedCanvasOfTheGivenFormat)
+{
+    std::unique_ptr<Canvas> c(Canvas::CreateRGB(0, 6, 2, 32, 0xFF, 0xFF00, 0xFF0000, 0));
+    ASSERT_NE(c->GetSurface(), nullptr);
+    EXPECT_FALSE(c->IsLoaded());
+    EXPECT_EQ(c->GetSurface()->format->Rmask, 0xFFu);
+    std::unique_ptr<Canvas> empty(Canvas::CreateRGB(0, 0, 2, 32, 0, 0, 0, 0));
+    EXPECT_EQ(empty->GetSurface(), nullptr);
+}
+
+} // namespace

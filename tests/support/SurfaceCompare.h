@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "framework/stage/Color.h"
+
+namespace testing_support {
+
+// Compares two surfaces pixel by pixel (through SDL_GetRGBA, so the formats may differ);
+// a channel may differ by at most tolerance. On a difference both images are written into the
+// test's working directory as <name>-expected.bmp and <name>-actual.bmp, and the message says
+// how many pixels differ, where, and the first of them.
+::testing::AssertionResult SurfacesMatch(SDL_Surface* expected, SDL_Surface* actual,
+                                         int tolerance = 2, const std::string& name = "surface",
+                                         bool compareAlpha = true);
+
+// A software surface of 32 bits (0x00RRGGBB, with 0xFF000000 alpha when alpha is true),
+// filled with zero.
+SDL_Surface* NewSurface32(int w, int h, bool alpha = false);
+
+// A surface drawn from rows of characters, each mapped to a colour by the palette; in the
+// 32-bit format of NewSurface32 or in fmt when given.
+SDL_Surface* SurfaceFromPattern(const std::vector<std::string>& rows,
+                                const std::map<char, Color>& palette, bool alpha = false,
+                                const SDL_PixelFormat* fmt = nullptr);
+
+// The colour of one pixel read through SDL_GetRGBA, locking as SDL asks.
+Color PixelAt(SDL_Surface* s, int x, int y);
+
+// The pixels of a surface as rows of characters, each the palette character of the nearest
+// listed colour (within tolerance, '?' when none), for readable failure messages.
+std::vector<std::string> SurfaceToPattern(SDL_Surface* s, const std::map<char, Color>& palette,
+                                          int tolerance = 2);
+
+} // namespace testing_support
