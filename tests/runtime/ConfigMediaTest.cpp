@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include "framework/runtime/ConfigFile.h"
+#include "framework/stage/Audio.h"
+#include "framework/stage/Channel.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Sound.h"
+#include "tests/support/TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A short mono 16-bit PCM WAV file.
+void WriteWav(const std::string& path)
+{
+    const int samples = 2205;
+    std::string bytes;
+    auto put32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&bytes](std::uint16_t v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(v >> 8));
+    };
+    bytes += "RIFF";
+    put32(36 + samples * 2);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(22050);
+    put32(44100);
+    put16(2);
+    put16(16);
+    bytes += "data";
+    put32(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        put16(static_cast<std::uint16_t>(i % 50 < 25 ? 1500 : -1500));
+    }
+    WriteFile(path, bytes);
+}
+
+// Configuration files have CR LF line ends.
+void WriteConfig(const std::string& path, std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    WriteFile(path, text);
+}
+
+class ConfigMedia : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConfigFile::TurnEncryption(false);
+        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16LSB, 2));
+        ASSERT_TRUE(Channel::Allocate(10));
+        ASSERT_EQ(TTF_Init(), 0);
+        std::filesystem::create_directory("snd");
+        WriteWav("snd/click.wav");
+        WriteWav("snd/theme.wav");
+    }
+    void TearDown() override
+    {
+        Channel::StopAll();
+        Channel::Allocate(0);
+        Audio::Close();
+        TTF_Quit();
+        ConfigFile::TurnEncryption(true);
+    }
+};
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(ConfigMedia, SoundsSectionRegistersItsSoundsUntilTheFileGoes)
+{
+    WriteConfig("media.cfg", {"[main]", "title=Gems", "[sounds]", "click=snd/click.wav",
+                              "DELAY_theme=snd/theme.wav", "delay_click=snd/click.wav",
+                              "gone=snd/missing.wav", "[other]", "x=snd/click.wav"});
+    {
+        ConfigFile config("media.cfg");
+        EXPECT_EQ(Sound::RegisteredMapCount(), 1);
+        EXPECT_EQ(CountOf(ReadDebugLog(), "Missing Sound file snd/missing.wav"), 1);
+        EXPECT_EQ(CountOf(ReadDebugLog(), "Missing Sound file"), 1);
+
+        // click was read at once, theme waits for its first play.
+        std::filesystem::rename("snd/click.wav", "snd/click.keep");
+        std::filesystem::rename("snd/theme.wav", "snd/theme.keep");
+        EXPECT_GE(Sound::Play("click", -1), 0);
+        EXPECT_EQ(Sound::Play("theme", 0), -1);
+        EXPECT_TRUE(DebugLogContains("Sound snd/theme.wav not played: the file did not load"));
+        std::filesystem::rename("snd/theme.keep", "snd/theme.wav");
+        EXPECT_GE(Sound::Play("theme", -1), 0);
+
+        // Only the exact upper-case prefix defers; a lower-case one is part of the name.
+        EXPECT_GE(Sound::Play("delay_click", -1), 0);
+        EXPECT_EQ(Sound::Play("DELAY_theme", 0), -1);
+
+        // A missing file is registered all the same and fails quietly when played.
+        EXPECT_EQ(Sound::Play("gone", 0), -1);
+        EXPECT_TRUE(DebugLogContains("Sound snd/missing.wav not played"));
+        EXPECT_EQ(Sound::Play("x", 0), -1);
+    }
+    EXPECT_EQ(Sound::RegisteredMapCount(), 0);
+    EXPECT_EQ(Sound::Play("click", 0), -1);
+}
+
+TEST_F(ConfigMedia, LaterNamesReplaceEarlierOnesAndEveryFileOwnsItsOwnMap)
+{
+    WriteConfig("a.cfg", {"[sounds]", "X=snd/click.wav", "DELAY_X=snd/theme.wav"});
+    WriteConfig("b.cfg", {"[sounds]", "X=snd/theme.wav", "Y=snd/click.wav"});
+    SoundMap empty;
+    Sound::RegisterSounds(empty);
+    {
+        ConfigFile a("a.cfg");
+        {
+            ConfigFile b("b.cfg");
+            ConfigFile none("none.cfg");
+            WriteConfig("plain.cfg", {"[main]", "x=1"});
+            ConfigFile plain("plain.cfg");
+            EXPECT_EQ(Sound::RegisteredMapCount(), 3);
+        }
+        // A file without sounds takes nothing away, not even an empty map.
+        EXPECT_EQ(Sound::RegisteredMapCount(), 2);
+        EXPECT_EQ(Sound::Play("Y", 0), -1);
+        // DELAY_X sorts before X, so the plain X is the one left under the name.
+        std::filesystem::rename("snd/theme.wav", "snd/theme.keep");
+        EXPECT_GE(Sound::Play("X", -1), 0);
+    }
+    EXPECT_EQ(Sound::RegisteredMapCount(), 1);
+    Sound::UnRegisterSounds(empty);
+}
+
+TEST_F(ConfigMedia, NewFontReadsFileSizeAndStyleWithDefaults)
+{
+    std::string fontLine = "face=" + Sans;
+    WriteConfig("fonts.cfg", {"[title]", fontLine.c_str(), "size=12.9", "style=1", "[plain]",
+                              fontLine.c_str(), "[broken]", "face=fonts/none.ttf", "size=20"});
+    ConfigFile config("fonts.cfg");
+
+    std::unique_ptr<Font> plain(config.NewFont("plain", "face", "size", "style"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->GetRawFont(), nullptr);
+    Font sixteen(Sans, 16);
+    EXPECT_EQ(plain->GetH(), sixteen.GetH());
+    EXPECT_EQ(TTF_GetFontStyle(plain->GetRawFont()), 0);
+    EXPECT_EQ(config.NumErrors(), 2);
+
+    std::unique_ptr<Font> title(config.NewFont("title", "face", "size", "style"));
+    Font twelveBold(Sans, 12, 1);
+    EXPECT_EQ(title->GetH(), twelveBold.GetH());
+    EXPECT_EQ(title->TextDim("Level 1"), twelveBold.TextDim("Level 1"));
+    EXPECT_EQ(TTF_GetFontStyle(title->GetRawFont()), 1);
+
+    // A font file that does not open still gives a font, which says so itself.
+    std::unique_ptr<Font> broken(config.NewFont("broken", "face", "size", "style"));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetRawFont(), nullptr);
+    EXPECT_TRUE(DebugLogContains("Cannot create fonts/none.ttf font of size:"));
+
+    // No file key: null, and size and style were still looked up.
+    int before = config.NumErrors();
+    EXPECT_EQ(config.NewFont("nothing", "face", "size", "style"), nullptr);
+    EXPECT_EQ(config.NumErrors(), before + 3);
+}
