@@ -1,6 +1,7 @@
 #include "framework/runtime/Application.h"
 
 #include <atomic>
+#include <random>
 
 #include "framework/runtime/Ticks.h"
 
@@ -26,7 +27,8 @@ ApplicationState& AppState()
 Application::Application() : MessageHandler(nullptr)
 {
     SetApplication(this);
-    _seed = Ticks::Now();
+    // Ticks alone are a few milliseconds after start-up, so every run would deal the same boards.
+    _seed = Ticks::Now() + std::random_device{}();
     if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         AppState().quit = true;

@@ -38,6 +38,7 @@ public:
 
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
+        Debug().DebugOn(true);
         Debug::CloseDebugFile();
         std::filesystem::current_path(_home);
         if (info.result()->Passed() || std::getenv("ORVANDEL_KEEP_TEST_DIRS") == nullptr) {
