@@ -27,8 +27,12 @@ ApplicationState& AppState()
 Application::Application() : MessageHandler(nullptr)
 {
     SetApplication(this);
-    // Ticks alone are a few milliseconds after start-up, so every run would deal the same boards.
-    _seed = Ticks::Now() + std::random_device{}();
+    // Real ticks are only a few milliseconds after start-up, so every run would deal the same
+    // boards; injected test time stays deterministic.
+    _seed = Ticks::Now();
+    if (!Ticks::IsReplaced()) {
+        _seed += std::random_device{}();
+    }
     if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         AppState().quit = true;

@@ -47,3 +47,8 @@ void Ticks::ResetSource()
 {
     SetSource(nullptr);
 }
+
+bool Ticks::IsReplaced()
+{
+    return Source().replaced.load();
+}

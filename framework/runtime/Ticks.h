@@ -11,4 +11,5 @@ public:
     static unsigned int Now();
     static void SetSource(std::function<unsigned int()> source);
     static void ResetSource();
+    static bool IsReplaced();
 };
