@@ -130,6 +130,10 @@ void Canvas::Init(SDL_Surface* s)
     _shadowClearPixel = 0;
     _perPixelAlpha = 255;
     _colorKeySet = false;
+    // The canvas owns its surface: one replaced here would otherwise be lost.
+    if (_surface && _surface != s) {
+        SDL_FreeSurface(_surface);
+    }
     _surface = s;
     _loaded = s != nullptr;
 }
@@ -452,7 +456,8 @@ bool Canvas::Blit(SDL_Surface* src, int x, int y)
         return false;
     }
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    return SDL_UpperBlit(src, nullptr, _surface, &at) == 0;
+    return pixels::OpaqueCopyBlit(src, nullptr, _surface, &at) ||
+           SDL_UpperBlit(src, nullptr, _surface, &at) == 0;
 }
 
 bool Canvas::Blit(Canvas& src, int x, int y) { return Blit(src.GetSurface(), x, y); }
@@ -464,7 +469,8 @@ bool Canvas::Blit(const Rectangle& dst, SDL_Surface* src, const Rectangle& part)
     }
     SDL_Rect from = pixels::ToSdl(part);
     SDL_Rect to = pixels::ToSdl(dst);
-    return SDL_UpperBlit(src, &from, _surface, &to) == 0;
+    return pixels::OpaqueCopyBlit(src, &from, _surface, &to) ||
+           SDL_UpperBlit(src, &from, _surface, &to) == 0;
 }
 
 bool Canvas::Blit(const Rectangle& dst, Canvas& src, const Rectangle& part)

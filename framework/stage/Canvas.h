@@ -27,6 +27,7 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Takes s (or none) in place of the surface, which is freed; forgets shadow, key and factor.
     virtual void Init(SDL_Surface* s);
     virtual void DeleteDropShadow();
     virtual void SetDropShadowSourceSurface(SDL_Surface* s);

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,18 @@ ReadResult ReadWhole(const std::string& path, std::vector<Uint8>& bytes)
 void Scramble(std::vector<Uint8>& bytes)
 {
     const Uint8 key = ScrambleKeys::ImageTwinKey;
-    for (Uint8& b : bytes) {
-        b ^= key;
+    const Uint64 wideKey = 0x0101010101010101ULL * key;
+    Uint8* data = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + sizeof(Uint64) <= n; i += sizeof(Uint64)) {
+        Uint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        word ^= wideKey;
+        std::memcpy(data + i, &word, sizeof word);
+    }
+    for (; i < n; ++i) {
+        data[i] ^= key;
     }
 }
 

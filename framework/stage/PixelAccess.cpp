@@ -1,5 +1,6 @@
 #include "framework/stage/PixelAccess.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pixels {
@@ -106,6 +107,105 @@ void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int column
             Write(dst, toColumn, toRow, pixel);
         }
     }
+}
+
+namespace {
+
+struct BlitArea {
+    int sx, sy, dx, dy, w, h;
+};
+
+// The clipping of SDL_UpperBlit: the source part to the source, then to the clip rectangle.
+BlitArea ClipLikeSdl(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
+                     const SDL_Rect* dstrect)
+{
+    BlitArea a{0, 0, dstrect ? dstrect->x : 0, dstrect ? dstrect->y : 0, src->w, src->h};
+    if (srcrect) {
+        a.sx = srcrect->x;
+        a.sy = srcrect->y;
+        a.w = srcrect->w;
+        a.h = srcrect->h;
+        if (a.sx < 0) {
+            a.w += a.sx;
+            a.dx -= a.sx;
+            a.sx = 0;
+        }
+        a.w = std::min(a.w, src->w - a.sx);
+        if (a.sy < 0) {
+            a.h += a.sy;
+            a.dy -= a.sy;
+            a.sy = 0;
+        }
+        a.h = std::min(a.h, src->h - a.sy);
+    }
+    const SDL_Rect& clip = dst->clip_rect;
+    if (clip.x - a.dx > 0) {
+        a.w -= clip.x - a.dx;
+        a.sx += clip.x - a.dx;
+        a.dx = clip.x;
+    }
+    if (a.dx + a.w - clip.x - clip.w > 0) {
+        a.w -= a.dx + a.w - clip.x - clip.w;
+    }
+    if (clip.y - a.dy > 0) {
+        a.h -= clip.y - a.dy;
+        a.sy += clip.y - a.dy;
+        a.dy = clip.y;
+    }
+    if (a.dy + a.h - clip.y - clip.h > 0) {
+        a.h -= a.dy + a.h - clip.y - clip.h;
+    }
+    return a;
+}
+
+} // namespace
+
+bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
+                    const SDL_Rect* dstrect)
+{
+    if (!src || !dst || src == dst || !src->pixels || !dst->pixels || src->locked || dst->locked) {
+        return false;
+    }
+    if (((src->flags | dst->flags) & (SDL_HWSURFACE | SDL_RLEACCEL)) || (src->flags & SDL_RLEACCELOK)) {
+        return false;
+    }
+    if ((src->flags & SDL_SRCALPHA) && (src->format->alpha != SDL_ALPHA_OPAQUE || src->format->Amask)) {
+        return false;
+    }
+    if (!SameFormat(src->format, dst->format) || src->format->palette) {
+        return false;
+    }
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
+    // A keyed blit writes SDL's own alpha into an alpha channel; only plain 32-bit is done here.
+    if (keyed && (src->format->BytesPerPixel != 4 || src->format->Amask)) {
+        return false;
+    }
+    BlitArea a = ClipLikeSdl(src, srcrect, dst, dstrect);
+    if (a.w <= 0 || a.h <= 0) {
+        return true;
+    }
+    const int bpp = src->format->BytesPerPixel;
+    if (!keyed) {
+        const size_t rowBytes = static_cast<size_t>(a.w) * bpp;
+        for (int i = 0; i < a.h; ++i) {
+            std::memcpy(RowBytes(dst, a.dy + i) + a.dx * bpp, RowBytes(src, a.sy + i) + a.sx * bpp,
+                        rowBytes);
+        }
+        return true;
+    }
+    const Uint32 rgbMask = src->format->Rmask | src->format->Gmask | src->format->Bmask;
+    const Uint32 key = src->format->colorkey & rgbMask;
+    for (int i = 0; i < a.h; ++i) {
+        const Uint32* in = Row32(src, a.sy + i) + a.sx;
+        Uint32* out = Row32(dst, a.dy + i) + a.dx;
+        for (int j = 0; j < a.w; ++j) {
+            Uint32 p = in[j] & rgbMask;
+            if (p != key) {
+                out[j] = p;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace pixels

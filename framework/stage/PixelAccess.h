@@ -32,6 +32,14 @@ void Write(SDL_Surface* s, int x, int y, Uint32 pixel);
 void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int columns, int rows,
                bool mirrorH, bool mirrorV);
 
+// The blit of SDL_UpperBlit (same clipping, same result) for the cases that are plain copies:
+// identical formats, no alpha blending, no run-length coding, nothing locked, and a colour key
+// only on 32-bit surfaces without alpha. SDL streams the opaque copy past the cache and keys
+// pixel by pixel through a generic converter. False leaves the blit to SDL; srcrect null means
+// the whole source, dstrect null the destination's corner.
+bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
+                    const SDL_Rect* dstrect);
+
 inline SDL_Rect ToSdl(const Rectangle& r)
 {
     SDL_Rect out;

@@ -251,6 +251,55 @@ TEST_F(CanvasTest, BlitOfAPartLeavesTheRectanglesAsTheyWere)
     EXPECT_FALSE(target.Blit(static_cast<SDL_Surface*>(nullptr), 0, 0));
 }
 
+TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
+{
+    SurfacePtr opaque = Pattern({"rgbw", "bwrg", "gkkr"});
+    SurfacePtr keyed = Pattern({"rgbw", "bwrg", "gkkr"});
+    SDL_SetColorKey(keyed.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyed->format, 255, 0, 255));
+    SurfacePtr faded = Pattern({"rgbw", "bwrg", "gkkr"});
+    SDL_SetAlpha(faded.get(), SDL_SRCALPHA, 90);
+    SurfacePtr perPixel = Pattern({"rgbw", "bwrg", "gkkr"}, true);
+    SDL_Surface* sources[] = {opaque.get(), keyed.get(), faded.get(), perPixel.get()};
+    struct Case {
+        Rectangle at;
+        Rectangle part;
+        Rectangle clip;
+    };
+    const Case cases[] = {
+        {Rectangle(1, 1, 0, 0), Rectangle(0, 0, 4, 3), Rectangle(0, 0, 6, 5)},
+        {Rectangle(-2, -1, 0, 0), Rectangle(0, 0, 4, 3), Rectangle(0, 0, 6, 5)},
+        {Rectangle(4, 3, 0, 0), Rectangle(0, 0, 4, 3), Rectangle(0, 0, 6, 5)},
+        {Rectangle(1, 1, 0, 0), Rectangle(-1, -2, 4, 4), Rectangle(0, 0, 6, 5)},
+        {Rectangle(0, 0, 0, 0), Rectangle(2, 1, 9, 9), Rectangle(0, 0, 6, 5)},
+        {Rectangle(0, 0, 0, 0), Rectangle(0, 0, 4, 3), Rectangle(1, 1, 2, 3)},
+        {Rectangle(-1, 2, 0, 0), Rectangle(1, 0, 3, 3), Rectangle(2, 0, 3, 4)},
+        {Rectangle(7, 0, 0, 0), Rectangle(0, 0, 4, 3), Rectangle(0, 0, 6, 5)},
+    };
+    int n = 0;
+    for (SDL_Surface* src : sources) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(n);
+            Canvas target(Pattern({"......", ".w..w.", "......", "..ww..", "......"}).release());
+            SurfacePtr reference = Pattern({"......", ".w..w.", "......", "..ww..", "......"});
+            target.SetClipRect(c.clip);
+            SDL_Rect clip = {c.clip.x, c.clip.y, static_cast<Uint16>(c.clip.w), static_cast<Uint16>(c.clip.h)};
+            SDL_SetClipRect(reference.get(), &clip);
+            EXPECT_TRUE(target.Blit(c.at, src, c.part));
+            SDL_Rect from = {c.part.x, c.part.y, static_cast<Uint16>(c.part.w), static_cast<Uint16>(c.part.h)};
+            SDL_Rect to = {c.at.x, c.at.y, 0, 0};
+            SDL_UpperBlit(src, &from, reference.get(), &to);
+            EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "blit-" + std::to_string(n)));
+            ++n;
+        }
+    }
+    Canvas target(NewSurface32(6, 5));
+    SurfacePtr reference(NewSurface32(6, 5));
+    target.Blit(opaque.get(), 3, -1);
+    SDL_Rect to = {3, -1, 0, 0};
+    SDL_UpperBlit(opaque.get(), nullptr, reference.get(), &to);
+    EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "whole"));
+}
+
 TEST_F(CanvasTest, DrawRectDrawsOnlyTheOutlineInsideTheSurface)
 {
     struct Case {
