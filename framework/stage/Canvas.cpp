@@ -1,7 +1,6 @@
 #include "framework/stage/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 #include "framework/runtime/Application.h"

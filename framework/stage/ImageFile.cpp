@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ std::string TypeOf(const std::string& file)
     return file.substr(dot + 1);
 }
 
+// The image library's GIF decoder keeps its state in static variables, so two threads must
+// never decode at once.
+std::mutex& DecodeLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
 SDL_Surface* Decode(const std::vector<Uint8>& bytes, const std::string& type)
 {
     if (bytes.empty()) {
@@ -92,6 +101,7 @@ SDL_Surface* Decode(const std::vector<Uint8>& bytes, const std::string& type)
     if (!stream) {
         return nullptr;
     }
+    std::lock_guard<std::mutex> guard(DecodeLock());
     return IMG_LoadTyped_RW(stream, 1, type.empty() ? nullptr : const_cast<char*>(type.c_str()));
 }
 
@@ -198,7 +208,11 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const std::string& file, SDL_Pix
 
 Canvas* Canvas::LoadImg(const std::string& file)
 {
-    SDL_Surface* s = IMG_Load(file.c_str());
+    SDL_Surface* s = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(DecodeLock());
+        s = IMG_Load(file.c_str());
+    }
     return s ? new Canvas(s) : nullptr;
 }
 

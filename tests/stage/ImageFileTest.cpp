@@ -320,16 +320,22 @@ TEST(ImageFile, ThreadsLoadingTheSameNewImageAllSucceed)
 {
     const int threadCount = 6;
     const int imageCount = 8;
+    // Half of them GIFs, whose decoder must not run twice at once.
+    auto nameOf = [](int i) { return "t" + std::to_string(i) + (i % 2 ? ".gif" : ".bmp"); };
     for (int i = 0; i < imageCount; ++i) {
-        WriteBmp("t" + std::to_string(i) + ".bmp", First);
+        if (i % 2) {
+            WriteFile(nameOf(i), Bytes(KeyedGif, sizeof KeyedGif));
+        } else {
+            WriteBmp(nameOf(i), First);
+        }
     }
     std::atomic<int> loaded{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&loaded] {
+        threads.emplace_back([&loaded, &nameOf] {
             for (int i = 0; i < imageCount; ++i) {
-                SDL_Surface* s = Canvas::LoadImgToSurface("t" + std::to_string(i) + ".bmp");
-                if (s && s->w == 4 && s->h == 3) {
+                SDL_Surface* s = Canvas::LoadImgToSurface(nameOf(i));
+                if (s && s->w == 4 && s->h == (i % 2 ? 2 : 3)) {
                     ++loaded;
                 }
                 SDL_FreeSurface(s);
@@ -341,8 +347,7 @@ TEST(ImageFile, ThreadsLoadingTheSameNewImageAllSucceed)
     }
     EXPECT_EQ(loaded.load(), threadCount * imageCount);
     for (int i = 0; i < imageCount; ++i) {
-        std::string name = "t" + std::to_string(i) + ".bmp";
-        EXPECT_EQ(ReadFile(name + "e"), Scrambled(ReadFile(name))) << name;
+        EXPECT_EQ(ReadFile(nameOf(i) + "e"), Scrambled(ReadFile(nameOf(i)))) << nameOf(i);
     }
     EXPECT_EQ(TemporariesIn("."), 0);
 }
