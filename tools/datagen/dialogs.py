@@ -117,9 +117,10 @@ def icon_strip():
         else:
             body = ('<path d="M20.6,4.4 L38.4,36.4 L2.8,36.4 Z" fill="#000000" fill-opacity="0.45" stroke-linejoin="round"/>'
                     '<path d="M20,3 L37.6,35 L2.4,35 Z" fill="url(#%s)" stroke="#6a3a04" stroke-width="2" stroke-linejoin="round"/>' % pid)
-            ty = 31.5
-        body += ('<path d="M9,14 Q12,7 20,6" fill="none" stroke="#ffffff" stroke-opacity="0.55" stroke-width="2" stroke-linecap="round"/>'
-                 '<text x="20.8" y="%.1f" text-anchor="middle" font-size="23" %s fill="#000000" fill-opacity="0.5">%s</text>'
+            ty = 32.5
+        if shape == "circle":
+            body += '<path d="M9,14 Q12,7 20,6" fill="none" stroke="#ffffff" stroke-opacity="0.55" stroke-width="2" stroke-linecap="round"/>'
+        body += ('<text x="20.8" y="%.1f" text-anchor="middle" font-size="23" %s fill="#000000" fill-opacity="0.5">%s</text>'
                  '<text x="20" y="%.1f" text-anchor="middle" font-size="23" %s fill="#ffffff">%s</text>'
                  % (ty + 0.8, FONT, glyph, ty, FONT, glyph))
         frames.append((defs, body))

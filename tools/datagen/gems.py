@@ -252,6 +252,6 @@ def match_strip(kind):
     b2 += "".join(sparkle(20 + 16 * math.cos(math.radians(a)), 20 + 16 * math.sin(math.radians(a)), 3.4, "#ffffff", 0.95, 20)
                   for a in (0, 72, 144, 216, 288))
     b3 = ('<circle cx="20" cy="20" r="17" fill="none" stroke="%s" stroke-width="1.2" stroke-opacity="0.35"/>' % light)
-    b3 += "".join(sparkle(20 + 17.5 * math.cos(math.radians(a)), 20 + 17.5 * math.sin(math.radians(a)), 2.2, light, 0.7)
+    b3 += "".join(sparkle(20 + 17 * math.cos(math.radians(a)), 20 + 17 * math.sin(math.radians(a)), 2.8, mix(light, "#ffffff", 0.4), 0.95)
                   for a in (30, 102, 174, 246, 318))
     return strip([(d0, b0), (d1, b1), (d2, b2), ("", b3)])

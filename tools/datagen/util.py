@@ -62,7 +62,8 @@ def write_png_alpha(ws, svg_text, dest):
     """An image that keeps its own alpha channel: 32-bit PNG."""
     png = render_svg(ws, svg_text)
     ensure_dir(dest)
-    run(["convert", png] + IM_CLEAN + PNG_CLEAN + ["-define", "png:color-type=6", "-define", "png:bit-depth=8",
+    # the engine may key on the top-left pixel: keep it clear
+    run(["convert", png, "-alpha", "set", "-fill", "none", "-draw", "color 0,0 point"] + IM_CLEAN + PNG_CLEAN + ["-define", "png:color-type=6", "-define", "png:bit-depth=8",
                                                   "-define", "png:compression-level=9", "PNG32:" + dest])
 
 

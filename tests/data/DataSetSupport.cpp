@@ -1,0 +1,171 @@
+#include "DataSetSupport.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "tests/support/TestSupport.h"
+
+namespace data_testing {
+
+std::string DataPath(const std::string& relative) { return std::string(ORVANDEL_DATA_DIR) + "/" + relative; }
+
+std::vector<std::string> DataFiles()
+{
+    std::vector<std::string> out;
+    const std::filesystem::path root(ORVANDEL_DATA_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            out.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ConfigText::Has(const std::string& section, const std::string& key) const
+{
+    auto it = sections.find(section);
+    if (it == sections.end()) {
+        return false;
+    }
+    return std::any_of(it->second.begin(), it->second.end(), [&](const auto& kv) { return kv.first == key; });
+}
+
+std::string ConfigText::Get(const std::string& section, const std::string& key) const
+{
+    auto it = sections.find(section);
+    if (it == sections.end()) {
+        return "";
+    }
+    for (const auto& kv : it->second) {
+        if (kv.first == key) {
+            return kv.second;
+        }
+    }
+    return "";
+}
+
+int ConfigText::GetInt(const std::string& section, const std::string& key, int fallback) const
+{
+    if (!Has(section, key)) {
+        return fallback;
+    }
+    return static_cast<int>(std::strtod(Get(section, key).c_str(), nullptr));
+}
+
+ConfigText ReadConfig(const std::string& relative)
+{
+    ConfigText cfg;
+    cfg.name = relative;
+    const std::string bytes = testing_support::ReadFile(DataPath(relative));
+    if (bytes.empty()) {
+        cfg.problems.push_back("empty or missing");
+        return cfg;
+    }
+    std::string section;
+    std::set<std::string> seen;
+    size_t pos = 0;
+    int lineNumber = 0;
+    while (pos < bytes.size()) {
+        ++lineNumber;
+        const size_t lf = bytes.find('\n', pos);
+        std::string line = bytes.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
+        pos = lf == std::string::npos ? bytes.size() : lf + 1;
+        const std::string where = relative + " line " + std::to_string(lineNumber);
+        if (lf == std::string::npos || line.empty() || line.back() != '\r') {
+            cfg.problems.push_back(where + ": does not end with CR LF");
+        } else {
+            line.pop_back();
+        }
+        if (line.find('\r') != std::string::npos) {
+            cfg.problems.push_back(where + ": stray carriage return");
+        }
+        if (line.empty() || line[0] == '#' || line[0] == ';') {
+            continue;
+        }
+        if (line[0] == '[') {
+            const size_t close = line.find(']');
+            if (close == std::string::npos || close + 1 != line.size()) {
+                cfg.problems.push_back(where + ": malformed section line");
+            }
+            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            if (!cfg.sections.count(section)) {
+                cfg.sectionOrder.push_back(section);
+            }
+            cfg.sections[section];
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            cfg.problems.push_back(where + ": not a key=value line: " + line);
+            continue;
+        }
+        const std::string key = line.substr(0, eq);
+        if (key.find_first_of(" \t") != std::string::npos || line.back() == ' ' || line.back() == '\t') {
+            cfg.problems.push_back(where + ": blanks around a key or value, which the store keeps: " + line);
+        }
+        if (!seen.insert(section + "/" + key).second) {
+            cfg.problems.push_back(where + ": key given twice: " + section + "/" + key);
+        }
+        cfg.sections[section].emplace_back(key, line.substr(eq + 1));
+    }
+    return cfg;
+}
+
+LoadedImage::LoadedImage(const std::string& relative) : _surface(IMG_Load(DataPath(relative).c_str())) {}
+
+LoadedImage::~LoadedImage()
+{
+    if (_surface) {
+        SDL_FreeSurface(_surface);
+    }
+}
+
+SDL_Color LoadedImage::Pixel(int x, int y) const
+{
+    SDL_Surface* s = _surface;
+    SDL_LockSurface(s);
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 value = 0;
+    switch (s->format->BytesPerPixel) {
+    case 1:
+        value = *p;
+        break;
+    case 2:
+        value = *reinterpret_cast<const Uint16*>(p);
+        break;
+    case 3:
+        value = SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16);
+        break;
+    default:
+        value = *reinterpret_cast<const Uint32*>(p);
+        break;
+    }
+    SDL_UnlockSurface(s);
+    SDL_Color c{0, 0, 0, 255};
+    Uint8 a = 255;
+    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &a);
+    c.unused = s->format->Amask ? a : 255;
+    return c;
+}
+
+bool LoadedImage::HasAlphaChannel() const { return _surface && _surface->format->Amask != 0; }
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+bool ParsePoint(const std::string& text, int& x, int& y)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+        return false;
+    }
+    x = std::atoi(text.substr(0, comma).c_str());
+    y = std::atoi(text.substr(comma + 1).c_str());
+    return true;
+}
+
+} // namespace data_testing

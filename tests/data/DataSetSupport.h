@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+namespace data_testing {
+
+// Absolute path of a file of the shipped data set.
+std::string DataPath(const std::string& relative);
+
+// Every file of the data set, relative to its folder, sorted.
+std::vector<std::string> DataFiles();
+
+// One configuration file, read with the store's line rules: sections, key=value lines and
+// comment lines. Problems with the text itself (line ends, lines that are not entries, keys
+// given twice in a section) are collected rather than thrown.
+struct ConfigText {
+    std::string name;
+    std::vector<std::string> sectionOrder;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
+    std::vector<std::string> problems;
+
+    bool Has(const std::string& section, const std::string& key) const;
+    // "" when missing.
+    std::string Get(const std::string& section, const std::string& key) const;
+    int GetInt(const std::string& section, const std::string& key, int fallback) const;
+};
+
+ConfigText ReadConfig(const std::string& relative);
+
+// An image loaded with SDL_image from the data set, freed with the object.
+class LoadedImage {
+public:
+    explicit LoadedImage(const std::string& relative);
+    ~LoadedImage();
+    LoadedImage(const LoadedImage&) = delete;
+    LoadedImage& operator=(const LoadedImage&) = delete;
+
+    SDL_Surface* surface() const { return _surface; }
+    explicit operator bool() const { return _surface != nullptr; }
+    // Red, green, blue and alpha of one pixel.
+    SDL_Color Pixel(int x, int y) const;
+    bool HasAlphaChannel() const;
+
+private:
+    SDL_Surface* _surface;
+};
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b);
+
+// Parses "x,y" as the configuration's points are written.
+bool ParsePoint(const std::string& text, int& x, int& y);
+
+} // namespace data_testing
