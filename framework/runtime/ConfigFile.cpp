@@ -8,7 +8,10 @@
 #include "framework/runtime/ConfigTwin.h"
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/File.h"
+#include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
 #include "framework/stage/Sound.h"
 
 std::atomic<bool> ConfigFile::s_encryption{true};
@@ -266,9 +269,23 @@ void ConfigFile::HandleSounds(bool slowLoad)
     }
 }
 
-Image* ConfigFile::NewImage(const std::string&, const std::string&, bool, int, int)
+Image* ConfigFile::NewImage(const std::string& section, const std::string& key, bool keepFileFormat, int columns,
+                            int rows)
 {
-    return nullptr;
+    std::string path = Value(section, key, std::string(), true);
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (_slowLoad) {
+        SDL_Delay(1);
+    }
+    SDL_PixelFormat* fmt = keepFileFormat ? Canvas::KeepFileFormat() : nullptr;
+    if (columns > 1) {
+        ImageResource* grid = new ImageResource(path, columns, rows, fmt);
+        grid->AllowImageDelete(true);
+        return new Image(grid, 0, 0);
+    }
+    return new Image(path, fmt);
 }
 
 Font* ConfigFile::NewFont(const std::string& section, const std::string& fileKey, const std::string& sizeKey,

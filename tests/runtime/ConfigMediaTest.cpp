@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,8 +15,11 @@
 #include "framework/runtime/ConfigFile.h"
 #include "framework/stage/Audio.h"
 #include "framework/stage/Channel.h"
+#include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
 #include "framework/stage/Sound.h"
+#include "framework/stage/TextSurface.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testing_support;
@@ -84,6 +89,7 @@ protected:
         Channel::Allocate(0);
         Audio::Close();
         TTF_Quit();
+        Canvas::SetDefaultPixelFormat(nullptr);
         ConfigFile::TurnEncryption(true);
     }
 };
@@ -189,4 +195,90 @@ TEST_F(ConfigMedia, NewFontReadsFileSizeAndStyleWithDefaults)
     int before = config.NumErrors();
     EXPECT_EQ(config.NewFont("nothing", "face", "size", "style"), nullptr);
     EXPECT_EQ(config.NumErrors(), before + 3);
+}
+
+TEST_F(ConfigMedia, NewImageGivesASingleFrameOrTheFirstFrameOfAGrid)
+{
+    std::filesystem::create_directory("images");
+    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 10, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    ASSERT_NE(strip, nullptr);
+    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, 200, 100, 50));
+    ASSERT_EQ(SDL_SaveBMP(strip, "images/strip.bmp"), 0);
+    SDL_FreeSurface(strip);
+    WriteConfig("images.cfg", {"[board]", "strip=images/strip.bmp", "empty=", "gone=images/none.bmp"});
+    ConfigFile config("images.cfg");
+    // As after a screen-mode change: frames are cut into canvases of the default format.
+    SDL_Surface* screenModel = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    Canvas::SetDefaultPixelFormat(screenModel->format);
+    SDL_FreeSurface(screenModel);
+
+    std::unique_ptr<Image> whole(config.NewImage("board", "strip", false, 1, 4));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetW(), 40);
+    EXPECT_EQ(whole->GetH(), 10);
+
+    std::unique_ptr<Image> frame(config.NewImage("board", "strip", false, 4, 1));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetW(), 10);
+    EXPECT_EQ(frame->GetH(), 10);
+    ASSERT_NE(frame->GetResource(), nullptr);
+    EXPECT_TRUE(frame->GetResource()->AllowImageDelete());
+
+    // Converted to the default format unless the file's own format is to be kept.
+    SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+    Canvas::SetDefaultPixelFormat(model->format);
+    SDL_FreeSurface(model);
+    std::unique_ptr<Image> converted(config.NewImage("board", "strip", false, 1, 1));
+    std::unique_ptr<Image> kept(config.NewImage("board", "strip", true, 2, 1));
+    EXPECT_EQ(converted->GetCanvas()->GetSurface()->format->BitsPerPixel, 16);
+    EXPECT_EQ(kept->GetCanvas()->GetSurface()->format->BitsPerPixel, 32);
+    EXPECT_EQ(kept->GetW(), 20);
+
+    int before = config.NumErrors();
+    EXPECT_EQ(config.NewImage("board", "missing", false, 1, 1), nullptr);
+    EXPECT_EQ(config.NumErrors(), before + 1);
+    EXPECT_EQ(config.NewImage("board", "empty", false, 4, 1), nullptr);
+
+    // A file that does not load still gives an image, which reports its own failure.
+    std::unique_ptr<Image> gone(config.NewImage("board", "gone", false, 1, 1));
+    EXPECT_NE(gone, nullptr);
+    std::unique_ptr<Image> goneGrid(config.NewImage("board", "gone", false, 3, 1));
+    EXPECT_NE(goneGrid, nullptr);
+}
+
+// The loading thread builds readers with slowLoad on while the main thread renders and plays
+// the sounds that earlier readers declared.
+TEST_F(ConfigMedia, ReadersBuiltOnTheLoadingThreadDeclareEverything)
+{
+    std::string fontLine = "face=" + Sans;
+    WriteConfig("menu.cfg", {"[sounds]", "AU_CLICK=snd/click.wav", "[title]", fontLine.c_str(), "size=18"});
+    WriteConfig("level.cfg", {"[sounds]", "AU_MATCH=snd/click.wav", "DELAY_AU_THEME=snd/theme.wav",
+                              "[text]", fontLine.c_str()});
+    ConfigFile menu("menu.cfg");
+    std::unique_ptr<Font> menuFont(menu.NewFont("title", "face", "size", "style"));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> fontsOpened{0};
+    std::thread loader([&] {
+        for (int i = 0; i < 20; ++i) {
+            ConfigFile level("level.cfg", true);
+            std::unique_ptr<Font> font(level.NewFont("text", "face", "size", "style"));
+            if (font && font->GetRawFont()) {
+                ++fontsOpened;
+            }
+        }
+        done = true;
+    });
+    int frames = 0;
+    while (!done || frames < 10) {
+        TextSurface text("Menu " + std::to_string(frames), menuFont.get(), Color::White(), 255);
+        EXPECT_GT(text.GetW(), 0);
+        EXPECT_GE(Sound::Play("AU_CLICK", 0), -1);
+        EXPECT_GE(Sound::Play("AU_MATCH", 0), -1);
+        Sound::Init("AU_THEME");
+        ++frames;
+    }
+    loader.join();
+    EXPECT_EQ(fontsOpened, 20);
+    EXPECT_EQ(Sound::RegisteredMapCount(), 1);
 }
