@@ -61,6 +61,10 @@ protected:
     {
         ASSERT_TRUE(Audio::Open(DeviceChunk, 22050, AUDIO_S16LSB, 2));
         stage_fixtures::WriteWav("beep.wav", 200, 22050);
+        // The mixer marks a paused channel with SDL's tick count, which stays 0 for the first
+        // millisecond after SDL starts: a pause then would read as no pause.
+        while (SDL_GetTicks() == 0) {
+        }
     }
     void TearDown() override
     {

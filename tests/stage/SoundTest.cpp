@@ -24,6 +24,10 @@ protected:
         ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16LSB, 2));
         ASSERT_TRUE(Channel::Allocate(10));
         stage_fixtures::WriteWav("a.wav", 200, 22050);
+        // The mixer marks a paused channel with SDL's tick count, which stays 0 for the first
+        // millisecond after SDL starts: a pause then would read as no pause.
+        while (SDL_GetTicks() == 0) {
+        }
         stage_fixtures::WriteWav("b.wav", 300, 11025);
     }
     void TearDown() override
