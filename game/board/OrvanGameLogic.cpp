@@ -16,8 +16,8 @@ namespace {
 
 int s_level = 0;
 
-// The gem, cell-state, touched, matched, curse-matched and changed grids share one block.
-constexpr int GridCount = 6;
+// The cell-state, touched, matched, curse-matched and changed grids share one block.
+constexpr int GridCount = 5;
 
 } // namespace
 
@@ -128,12 +128,20 @@ void OrvanGameLogic::AllocateGrids(int columns, int rows)
     for (int g = 0; g < GridCount; ++g)
         for (int c = 0; c < columns; ++c)
             _columnStorage[g * columns + c] = _gridStorage.data() + g * cells + static_cast<size_t>(c) * rows;
-    _gems = &_columnStorage[0];
-    _cellStates = &_columnStorage[1 * columns];
-    _touched = &_columnStorage[2 * columns];
-    _matched = &_columnStorage[3 * columns];
-    _curseMatched = &_columnStorage[4 * columns];
-    _changed = &_columnStorage[5 * columns];
+    _cellStates = &_columnStorage[0];
+    _touched = &_columnStorage[1 * columns];
+    _matched = &_columnStorage[2 * columns];
+    _curseMatched = &_columnStorage[3 * columns];
+    _changed = &_columnStorage[4 * columns];
+
+    const int paddedRows = rows + 2 * GemPadding;
+    _gemStorage.assign(static_cast<size_t>(columns + 2 * GemPadding) * paddedRows, CellState::NoCell);
+    _gemColumns.resize(columns + 2 * GemPadding);
+    for (int c = 0; c < columns + 2 * GemPadding; ++c)
+        _gemColumns[c] = _gemStorage.data() + static_cast<size_t>(c) * paddedRows + GemPadding;
+    _gems = _gemColumns.data() + GemPadding;
+    for (int c = 0; c < columns; ++c)
+        std::fill_n(_gems[c], rows, EmptyGem);
 
     _sequenceStorage.assign(static_cast<size_t>(SequenceLength) * columns, 0);
     _sequenceColumns.resize(columns);
@@ -152,6 +160,8 @@ void OrvanGameLogic::FreeGrids()
     _sequences = nullptr;
     _gridStorage.clear();
     _columnStorage.clear();
+    _gemStorage.clear();
+    _gemColumns.clear();
     _sequenceStorage.clear();
     _sequenceColumns.clear();
     _readPos.clear();
@@ -690,55 +700,51 @@ bool OrvanGameLogic::FindPossibleMoves(bool stopAtFirst)
     const int rows = _rows;
     int* const* g = _gems;
     int* const* s = _cellStates;
+    // The frame of holes around the gem grid stands in for every edge test, since a hole never
+    // equals a gem; and only whether some test holds matters, not which one.
     auto movable = [&](int c, int r) { return s[c][r] >= 0 && g[c][r] > 0; };
 
     for (int r = rows - 1; r >= 0; --r) {
-        const bool below2 = r >= 2;
-        const bool middle = r >= 1 && r <= rows - 2;
-        const bool above2 = r <= rows - 3;
+        bool leftMovable = columns > 0 && movable(0, r);
         for (int c = 0; c + 1 < columns; ++c) {
-            if (!movable(c, r) || !movable(c + 1, r))
-                continue;
-            const int a = g[c][r];
-            const int b = g[c + 1][r];
-            const int* to = g[c + 1];
-            const int* from = g[c];
-            const bool move = (c <= columns - 4 && g[c + 2][r] == a && g[c + 3][r] == a) ||
-                              (below2 && to[r - 1] == a && to[r - 2] == a) ||
-                              (middle && to[r - 1] == a && to[r + 1] == a) ||
-                              (above2 && to[r + 1] == a && to[r + 2] == a) ||
-                              (c >= 2 && g[c - 1][r] == b && g[c - 2][r] == b) ||
-                              (below2 && from[r - 1] == b && from[r - 2] == b) ||
-                              (middle && from[r - 1] == b && from[r + 1] == b) ||
-                              (above2 && from[r + 1] == b && from[r + 2] == b);
-            if (move) {
-                AddPossibleMove(c, r, c + 1, r);
-                if (stopAtFirst)
-                    return true;
+            const bool rightMovable = movable(c + 1, r);
+            if (leftMovable && rightMovable) {
+                const int* from = g[c];
+                const int* to = g[c + 1];
+                const int a = from[r];
+                const int b = to[r];
+                const bool aFits = (g[c + 2][r] == a && g[c + 3][r] == a) ||
+                                   (to[r - 1] == a && (to[r - 2] == a || to[r + 1] == a)) ||
+                                   (to[r + 1] == a && to[r + 2] == a);
+                const bool move = aFits || (g[c - 1][r] == b && g[c - 2][r] == b) ||
+                                   (from[r - 1] == b && (from[r - 2] == b || from[r + 1] == b)) ||
+                                   (from[r + 1] == b && from[r + 2] == b);
+                if (move) {
+                    AddPossibleMove(c, r, c + 1, r);
+                    if (stopAtFirst)
+                        return true;
+                }
             }
+            leftMovable = rightMovable;
         }
     }
 
     for (int r = rows - 1; r >= 1; --r) {
-        const bool below3 = r >= 3;
-        const bool above2 = r <= rows - 3;
         for (int c = 0; c < columns; ++c) {
             if (!movable(c, r) || !movable(c, r - 1))
                 continue;
-            const int a = g[c][r];
-            const int b = g[c][r - 1];
             const int* column = g[c];
-            const bool left2 = c >= 2;
-            const bool middle = c >= 1 && c <= columns - 2;
-            const bool right2 = c <= columns - 3;
-            const bool move = (below3 && column[r - 2] == a && column[r - 3] == a) ||
-                              (left2 && g[c - 1][r - 1] == a && g[c - 2][r - 1] == a) ||
-                              (middle && g[c - 1][r - 1] == a && g[c + 1][r - 1] == a) ||
-                              (right2 && g[c + 1][r - 1] == a && g[c + 2][r - 1] == a) ||
-                              (above2 && column[r + 1] == b && column[r + 2] == b) ||
-                              (left2 && g[c - 1][r] == b && g[c - 2][r] == b) ||
-                              (middle && g[c - 1][r] == b && g[c + 1][r] == b) ||
-                              (right2 && g[c + 1][r] == b && g[c + 2][r] == b);
+            const int* left = g[c - 1];
+            const int* right = g[c + 1];
+            const int a = column[r];
+            const int b = column[r - 1];
+            const int down = r - 1;
+            const bool aFits = (column[r - 2] == a && column[r - 3] == a) ||
+                               (left[down] == a && (g[c - 2][down] == a || right[down] == a)) ||
+                               (right[down] == a && g[c + 2][down] == a);
+            const bool move = aFits || (column[r + 1] == b && column[r + 2] == b) ||
+                               (left[r] == b && (g[c - 2][r] == b || right[r] == b)) ||
+                               (right[r] == b && g[c + 2][r] == b);
             if (move) {
                 AddPossibleMove(c, r, c, r - 1);
                 if (stopAtFirst)

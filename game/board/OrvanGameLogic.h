@@ -161,9 +161,15 @@ private:
     void ClearGrid(int** grid);
     void AddPossibleMove(int column1, int row1, int column2, int row2);
 
-    // One block per grid, sliced into columns.
+    // Two holes frame the gem grid on every side, so that the move search may look past the
+    // edges without testing them.
+    static constexpr int GemPadding = 2;
+
+    // One block for the state and flag grids, sliced into columns; the gem grid has its own.
     std::vector<int> _gridStorage;
     std::vector<int*> _columnStorage;
+    std::vector<int> _gemStorage;
+    std::vector<int*> _gemColumns;
     std::vector<char> _sequenceStorage;
     std::vector<char*> _sequenceColumns;
     // Per column, the highest row that is a cell; while filling, gems enter there.

@@ -17,24 +17,20 @@ std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0, i
     return text;
 }
 
-bool RunThrough(int** gems, int columns, int rows, int column, int row)
+bool BoardHasRun(int** gems, int columns, int rows)
 {
-    const int gem = gems[column][row];
-    if (gem <= 0)
-        return false;
-    int left = column;
-    while (left > 0 && gems[left - 1][row] == gem)
-        --left;
-    int right = column;
-    while (right + 1 < columns && gems[right + 1][row] == gem)
-        ++right;
-    int bottom = row;
-    while (bottom > 0 && gems[column][bottom - 1] == gem)
-        --bottom;
-    int top = row;
-    while (top + 1 < rows && gems[column][top + 1] == gem)
-        ++top;
-    return right - left >= 2 || top - bottom >= 2;
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const int gem = gems[c][r];
+            if (gem <= 0)
+                continue;
+            if (c + 2 < columns && gems[c + 1][r] == gem && gems[c + 2][r] == gem)
+                return true;
+            if (r + 2 < rows && gems[c][r + 1] == gem && gems[c][r + 2] == gem)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -198,14 +194,7 @@ void Board::SetStatesTopDown(const std::vector<std::string>& picture)
     }
 }
 
-bool HasRun(const OrvanGameLogic& logic)
-{
-    for (int c = 0; c < logic._columns; ++c)
-        for (int r = 0; r < logic._rows; ++r)
-            if (RunThrough(logic._gems, logic._columns, logic._rows, c, r))
-                return true;
-    return false;
-}
+bool HasRun(const OrvanGameLogic& logic) { return BoardHasRun(logic._gems, logic._columns, logic._rows); }
 
 std::vector<std::pair<Point, Point>> OracleMoves(int** gems, int** states, int columns, int rows)
 {
@@ -215,7 +204,7 @@ std::vector<std::pair<Point, Point>> OracleMoves(int** gems, int** states, int c
         if (!movable(c1, r1) || !movable(c2, r2))
             return;
         std::swap(gems[c1][r1], gems[c2][r2]);
-        if (RunThrough(gems, columns, rows, c1, r1) || RunThrough(gems, columns, rows, c2, r2))
+        if (BoardHasRun(gems, columns, rows))
             moves.emplace_back(Point(c1, r1), Point(c2, r2));
         std::swap(gems[c1][r1], gems[c2][r2]);
     };

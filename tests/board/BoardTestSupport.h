@@ -67,8 +67,9 @@ public:
 // True when three equal real gems stand in a line anywhere on the board.
 bool HasRun(const OrvanGameLogic& logic);
 
-// Every swap that would make a run through one of the two cells, found by trying them all:
-// horizontal pairs first, top rows first, left columns first, then vertical pairs the same way.
+// Every swap of two open neighbours after which the board holds a run, found by trying them
+// all and scanning the whole board: horizontal pairs first, top rows first, left columns first,
+// then vertical pairs the same way. Right for boards without a run of their own.
 std::vector<std::pair<Point, Point>> OracleMoves(int** gems, int** states, int columns, int rows);
 std::vector<std::pair<Point, Point>> ModelMoves(const OrvanGameLogic& logic);
 

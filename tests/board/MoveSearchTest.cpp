@@ -34,6 +34,7 @@ TEST(OrvanGameLogic, MoveSearchMatchesTheBruteForceOracle)
                     if (logic._cellStates[c][r] == CellState::Plain && seed % 2)
                         logic._cellStates[c][r] = -2;
                 }
+                ASSERT_FALSE(board_testing::HasRun(logic));
                 const auto oracle = OracleMoves(logic._gems, logic._cellStates, logic._columns, logic._rows);
 
                 EXPECT_EQ(logic.FindPossibleMoves(false), !oracle.empty());
