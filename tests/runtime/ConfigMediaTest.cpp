@@ -28,38 +28,6 @@ namespace {
 
 const std::string Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A short mono 16-bit PCM WAV file.
-void WriteWav(const std::string& path)
-{
-    const int samples = 2205;
-    std::string bytes;
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        }
-    };
-    auto put16 = [&bytes](std::uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    bytes += "RIFF";
-    put32(36 + samples * 2);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(22050);
-    put32(44100);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        put16(static_cast<std::uint16_t>(i % 50 < 25 ? 1500 : -1500));
-    }
-    WriteFile(path, bytes);
-}
-
 // Configuration files have CR LF line ends.
 void WriteConfig(const std::string& path, std::initializer_list<const char*> lines)
 {
@@ -80,8 +48,8 @@ protected:
         ASSERT_TRUE(Channel::Allocate(10));
         ASSERT_EQ(TTF_Init(), 0);
         std::filesystem::create_directory("snd");
-        WriteWav("snd/click.wav");
-        WriteWav("snd/theme.wav");
+        WriteWav("snd/click.wav", 100, 22050);
+        WriteWav("snd/theme.wav", 100, 22050);
     }
     void TearDown() override
     {

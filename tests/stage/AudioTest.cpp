@@ -14,43 +14,6 @@
 
 using namespace testing_support;
 
-namespace stage_fixtures {
-
-// A mono 16-bit PCM WAV file of a quiet square wave.
-void WriteWav(const std::string& path, int milliseconds, int frequency)
-{
-    const int samples = frequency * milliseconds / 1000;
-    const std::uint32_t dataBytes = samples * 2;
-    std::string bytes;
-    auto put32 = [&bytes](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        }
-    };
-    auto put16 = [&bytes](std::uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    bytes += "RIFF";
-    put32(36 + dataBytes);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(frequency);
-    put32(frequency * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(dataBytes);
-    for (int i = 0; i < samples; ++i) {
-        put16(static_cast<std::uint16_t>((i / 25) % 2 ? 2000 : -2000));
-    }
-    WriteFile(path, bytes);
-}
-
-} // namespace stage_fixtures
-
 namespace {
 
 constexpr int DeviceChunk = 1024;
@@ -60,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Audio::Open(DeviceChunk, 22050, AUDIO_S16LSB, 2));
-        stage_fixtures::WriteWav("beep.wav", 200, 22050);
+        WriteWav("beep.wav", 200, 22050);
         // The mixer marks a paused channel with SDL's tick count, which stays 0 for the first
         // millisecond after SDL starts: a pause then would read as no pause.
         while (SDL_GetTicks() == 0) {
@@ -195,7 +158,7 @@ TEST_F(AudioDevice, ChannelStatesFollowTheMixer)
 // answers -1 and the log says why.
 TEST(Audio, WithoutASoundDeviceEverythingPlaysNothing)
 {
-    stage_fixtures::WriteWav("beep.wav", 200, 22050);
+    WriteWav("beep.wav", 200, 22050);
     {
         NoSoundDevice noDevice;
         EXPECT_FALSE(Audio::Open(DeviceChunk, 22050, AUDIO_S16LSB, 2));
@@ -236,7 +199,7 @@ TEST(Audio, WithoutASoundDeviceEverythingPlaysNothing)
 // The mixer keeps its channel count after the device closes but frees the channels.
 TEST(Audio, ChannelsOutlivingTheDeviceDoNotReachTheMixer)
 {
-    stage_fixtures::WriteWav("beep.wav", 200, 22050);
+    WriteWav("beep.wav", 200, 22050);
     ASSERT_TRUE(Audio::Open(DeviceChunk, 22050, AUDIO_S16LSB, 2));
     ASSERT_TRUE(Channel::Allocate(10));
     Sound sound("beep.wav", false);

@@ -19,6 +19,8 @@ using testing_support::SurfaceFromPattern;
 using testing_support::SurfacesMatch;
 using testing_support::SurfaceToPattern;
 
+using testing_support::SurfacePtr;
+
 namespace {
 
 const Color Red(255, 0, 0);
@@ -62,11 +64,6 @@ struct PaddedSurface {
     std::vector<Uint8> memory;
     SDL_Surface* surface = nullptr;
 };
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 SurfacePtr Pattern(const std::vector<std::string>& rows, bool alpha = false)
 {

@@ -27,10 +27,6 @@
 
 using namespace testing_support;
 
-namespace stage_fixtures {
-void WriteWav(const std::string& path, int milliseconds, int frequency);
-}
-
 namespace {
 
 const std::string Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -404,7 +400,7 @@ TEST_F(FontLibrary, ALoadingThreadOpensFontsAndRegistersSoundsWhileTheMainThread
 {
     ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16LSB, 2));
     ASSERT_TRUE(Channel::Allocate(10));
-    stage_fixtures::WriteWav("tick.wav", 30, 22050);
+    WriteWav("tick.wav", 30, 22050);
     Sound shared("tick.wav", false);
     SoundMap sharedMap{{"AU_TICK", &shared}};
     Sound::RegisterSounds(sharedMap);

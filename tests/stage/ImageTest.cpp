@@ -21,6 +21,8 @@ using testing_support::PixelAt;
 using testing_support::SurfaceFromPattern;
 using testing_support::SurfacesMatch;
 
+using testing_support::SurfacePtr;
+
 namespace {
 
 const std::map<char, Color> Palette = {
@@ -28,11 +30,6 @@ const std::map<char, Color> Palette = {
     {'b', Color(0, 0, 255)}, {'w', Color(255, 255, 255)}, {'y', Color(255, 255, 0)},
     {'c', Color(0, 255, 255)}, {'k', Color(255, 0, 255)}, {'h', Color(128, 0, 0)},
 };
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 SurfacePtr Pattern(const std::vector<std::string>& rows)
 {

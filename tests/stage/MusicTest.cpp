@@ -6,10 +6,9 @@
 
 #include "framework/stage/Audio.h"
 #include "framework/stage/Music.h"
+#include "tests/support/TestSupport.h"
 
-namespace stage_fixtures {
-void WriteWav(const std::string& path, int milliseconds, int frequency);
-}
+using testing_support::WriteWav;
 
 namespace {
 
@@ -18,7 +17,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16LSB, 2));
-        stage_fixtures::WriteWav("tune.wav", 1000, 22050);
+        WriteWav("tune.wav", 1000, 22050);
     }
     void TearDown() override
     {

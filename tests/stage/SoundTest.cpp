@@ -11,10 +11,6 @@
 
 using namespace testing_support;
 
-namespace stage_fixtures {
-void WriteWav(const std::string& path, int milliseconds, int frequency);
-}
-
 namespace {
 
 class SoundOnDevice : public ::testing::Test {
@@ -23,12 +19,12 @@ protected:
     {
         ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16LSB, 2));
         ASSERT_TRUE(Channel::Allocate(10));
-        stage_fixtures::WriteWav("a.wav", 200, 22050);
+        WriteWav("a.wav", 200, 22050);
         // The mixer marks a paused channel with SDL's tick count, which stays 0 for the first
         // millisecond after SDL starts: a pause then would read as no pause.
         while (SDL_GetTicks() == 0) {
         }
-        stage_fixtures::WriteWav("b.wav", 300, 11025);
+        WriteWav("b.wav", 300, 11025);
     }
     void TearDown() override
     {
@@ -71,7 +67,7 @@ TEST_F(SoundOnDevice, AMissingFileLoadsNothingAndIsTriedAgain)
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line), log.rfind(line));
 
-    stage_fixtures::WriteWav("late.wav", 100, 22050);
+    WriteWav("late.wav", 100, 22050);
     EXPECT_EQ(sound.Play(0), 0);
     EXPECT_TRUE(sound.IsValid());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 #include "framework/stage/Color.h"
 
 namespace testing_support {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Compares two surfaces pixel by pixel (through SDL_GetRGBA, so the formats may differ);
 // a channel may differ by at most tolerance. On a difference both images are written into the

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -33,6 +34,38 @@ bool Exists(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+void WriteWav(const std::string& path, int milliseconds, int frequency)
+{
+    const int samples = frequency * milliseconds / 1000;
+    const std::uint32_t dataBytes = samples * 2;
+    std::string bytes;
+    auto put32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&bytes](std::uint16_t v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(v >> 8));
+    };
+    bytes += "RIFF";
+    put32(36 + dataBytes);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(frequency);
+    put32(frequency * 2);
+    put16(2);
+    put16(16);
+    bytes += "data";
+    put32(dataBytes);
+    for (int i = 0; i < samples; ++i) {
+        put16(static_cast<std::uint16_t>((i / 25) % 2 ? 2000 : -2000));
+    }
+    WriteFile(path, bytes);
 }
 
 std::string ReadDebugLog()

@@ -14,6 +14,8 @@ std::string TestDir();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+// A mono 16-bit PCM WAV file of a quiet square wave.
+void WriteWav(const std::string& path, int milliseconds, int frequency);
 
 // "debug.txt" of the running test, flushed first; its lines without the tick stamps.
 std::string ReadDebugLog();
