@@ -458,6 +458,8 @@ int OrvanGameLogic::ResolveCascade()
 
 int OrvanGameLogic::RunStartLeft(int gem, int column, int row) const
 {
+    if (!IsOnBoard(column, row))
+        return column;
     int x = column;
     while (x > 0 && _gems[x - 1][row] == gem)
         --x;
@@ -466,6 +468,8 @@ int OrvanGameLogic::RunStartLeft(int gem, int column, int row) const
 
 int OrvanGameLogic::RunEndRight(int gem, int column, int row) const
 {
+    if (!IsOnBoard(column, row))
+        return column;
     int x = column;
     while (x + 1 < _columns && _gems[x + 1][row] == gem)
         ++x;
@@ -474,6 +478,8 @@ int OrvanGameLogic::RunEndRight(int gem, int column, int row) const
 
 int OrvanGameLogic::RunStartBelow(int gem, int column, int row) const
 {
+    if (!IsOnBoard(column, row))
+        return row;
     int y = row;
     while (y > 0 && _gems[column][y - 1] == gem)
         --y;
@@ -482,6 +488,8 @@ int OrvanGameLogic::RunStartBelow(int gem, int column, int row) const
 
 int OrvanGameLogic::RunEndAbove(int gem, int column, int row) const
 {
+    if (!IsOnBoard(column, row))
+        return row;
     int y = row;
     while (y + 1 < _rows && _gems[column][y + 1] == gem)
         ++y;
@@ -527,6 +535,8 @@ void OrvanGameLogic::FindMatchesAt(int column, int row)
 
 void OrvanGameLogic::MarkCellMatched(int column, int row)
 {
+    if (!IsOnBoard(column, row))
+        return;
     const int goal = _roundInfo ? _roundInfo->_goal : 0;
     int& state = _cellStates[column][row];
     if (_filling || goal == 0 || _touched[column][row] || state == CellState::NoCell)
@@ -575,6 +585,8 @@ void OrvanGameLogic::MarkCellMatched(int column, int row)
 
 bool OrvanGameLogic::GildIfBelowHole(int column, int row)
 {
+    if (!IsOnBoard(column, row))
+        return false;
     bool hole = false;
     for (int y = row + 1; y < _rows && !hole; ++y)
         hole = _cellStates[column][y] == CellState::NoCell;
@@ -591,6 +603,8 @@ bool OrvanGameLogic::GildIfBelowHole(int column, int row)
 
 void OrvanGameLogic::MarkCellCursed(int column, int row)
 {
+    if (!IsOnBoard(column, row))
+        return;
     if (_filling || _playerMove == 0 || _touched[column][row])
         return;
     if (GildIfBelowHole(column, row))
