@@ -2,6 +2,22 @@
 
 #include "framework/stage/Audio.h"
 
+namespace {
+
+// The music last started here; the mixer does not tell which music plays.
+const Music* s_current = nullptr;
+
+// Before it frees or replaces the playing music the mixer waits for a fade-out to end, and
+// a paused fade-out (focus lost while the music fades) never ends: halt it instead.
+void HaltPausedFadeOut()
+{
+    if (Mix_FadingMusic() == MIX_FADING_OUT && Mix_PausedMusic() == 1) {
+        Mix_HaltMusic();
+    }
+}
+
+} // namespace
+
 Music::Music(const std::string& file) : Debug("Music" + file)
 {
     _music = Mix_LoadMUS(file.c_str());
@@ -9,6 +25,10 @@ Music::Music(const std::string& file) : Debug("Music" + file)
 
 Music::~Music()
 {
+    if (s_current == this) {
+        HaltPausedFadeOut();
+        s_current = nullptr;
+    }
     if (_music) {
         Mix_FreeMusic(_music);
         _music = nullptr;
@@ -30,7 +50,12 @@ bool Music::Play(Music* music, int loops)
     if (!music || !music->IsValid() || !Audio::IsOpen()) {
         return false;
     }
-    return Mix_PlayMusic(music->GetMusic(), MixerLoops(loops)) == 0;
+    HaltPausedFadeOut();
+    if (Mix_PlayMusic(music->GetMusic(), MixerLoops(loops)) != 0) {
+        return false;
+    }
+    s_current = music;
+    return true;
 }
 
 bool Music::FadeIn(Music* music, int ms, int loops, double position)
@@ -39,7 +64,11 @@ bool Music::FadeIn(Music* music, int ms, int loops, double position)
         return false;
     }
     Stop();
-    return Mix_FadeInMusicPos(music->GetMusic(), MixerLoops(loops), ms, position) == 0;
+    if (Mix_FadeInMusicPos(music->GetMusic(), MixerLoops(loops), ms, position) != 0) {
+        return false;
+    }
+    s_current = music;
+    return true;
 }
 
 void Music::Pause()

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 
 #include <SDL_mixer.h>
@@ -25,6 +28,19 @@ protected:
         Audio::Close();
     }
 };
+
+// Runs work on a second thread; false when it has not ended within two seconds, and then
+// halting the music lets it end.
+bool EndsPromptly(const std::function<void()>& work)
+{
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
+        return true;
+    }
+    Mix_HaltMusic();
+    done.wait();
+    return false;
+}
 
 } // namespace
 
@@ -92,4 +108,30 @@ TEST_F(MusicOnDevice, AMusicThatDidNotLoadPlaysNothing)
     EXPECT_FALSE(Music::Play(nullptr, 1));
     // What was playing goes on.
     EXPECT_TRUE(Music::IsPlaying());
+}
+
+// The mixer waits for a fade-out to end before it frees or replaces the music, and a fade-out
+// paused by a lost focus never ends.
+TEST_F(MusicOnDevice, APausedFadeOutHoldsUpNeitherTheNextMusicNorTheRelease)
+{
+    Music next("tune.wav");
+    for (bool release : {true, false}) {
+        Music* fading = Music::LoadMusic("tune.wav");
+        ASSERT_TRUE(Music::Play(fading, -1));
+        ASSERT_TRUE(Music::FadeOut(5000));
+        Music::Pause();
+        ASSERT_TRUE(Music::IsFadingOut());
+        if (release) {
+            EXPECT_TRUE(EndsPromptly([&] { delete fading; })) << "release";
+            EXPECT_FALSE(Music::IsPlaying());
+        } else {
+            bool played = false;
+            EXPECT_TRUE(EndsPromptly([&] { played = Music::Play(&next, -1); })) << "next music";
+            EXPECT_TRUE(played);
+            EXPECT_TRUE(Music::IsPlaying());
+            EXPECT_FALSE(Music::IsFading());
+            delete fading;
+        }
+        Music::Stop();
+    }
 }
