@@ -1,12 +1,19 @@
 #include "DataSetSupport.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "framework/stage/Audio.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Channel.h"
+#include "game/board/LevelInfo.h"
+#include "game/board/OrvanConfigFile.h"
+#include "game/board/RoundInfo.h"
 #include "tests/support/TestSupport.h"
 
 namespace data_testing {
@@ -157,15 +164,46 @@ bool LoadedImage::HasAlphaChannel() const { return _surface && _surface->format-
 
 bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-bool ParsePoint(const std::string& text, int& x, int& y)
+void CopyDataSetHere()
 {
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
-        return false;
+    std::filesystem::copy(ORVANDEL_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+}
+
+void ShippedConfig::SetUp()
+{
+    CopyDataSetHere();
+    ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
+    ASSERT_TRUE(Channel::Allocate(10));
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    _fontsStarted = true;
+    SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(screen, nullptr);
+    Canvas::SetDefaultPixelFormat(screen->format);
+    SDL_FreeSurface(screen);
+    _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+}
+
+void ShippedConfig::TearDown()
+{
+    Channel::StopAll();
+    Channel::Allocate(0);
+    // The configuration closes the sound device as it goes.
+    _config.reset();
+    Audio::Close();
+    if (_fontsStarted) {
+        TTF_Quit();
     }
-    x = std::atoi(text.substr(0, comma).c_str());
-    y = std::atoi(text.substr(comma + 1).c_str());
-    return true;
+    Canvas::SetDefaultPixelFormat(nullptr);
+}
+
+std::vector<LevelInfo*> ShippedConfig::Levels() const
+{
+    return std::vector<LevelInfo*>(_config->_levels.begin(), _config->_levels.end());
+}
+
+std::string ShippedConfig::Where(const RoundInfo& round)
+{
+    return "level " + std::to_string(round._levelNumber) + " round " + std::to_string(round._roundNumber);
 }
 
 } // namespace data_testing

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <SDL.h>
+#include <gtest/gtest.h>
+
+class LevelInfo;
+class OrvanConfigFile;
+class RoundInfo;
 
 namespace data_testing {
 
@@ -52,7 +58,27 @@ private:
 
 bool SameColour(const SDL_Color& a, const SDL_Color& b);
 
-// Parses "x,y" as the configuration's points are written.
-bool ParsePoint(const std::string& text, int& x, int& y);
+// Copies the shipped data set into the working directory. The engine writes scrambled twins
+// beside the files it reads, so it must never read the committed folder itself.
+void CopyDataSetHere();
+
+// The game configuration of the shipped data set, read by the game's own reader from a copy of
+// the data set, with the sound device, the font library and the default pixel format of a
+// running game. Scrambling stays off, as the harness leaves it.
+class ShippedConfig : public ::testing::Test {
+public:
+    static std::string Where(const RoundInfo& round);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    OrvanConfigFile& Config() { return *_config; }
+    std::vector<LevelInfo*> Levels() const;
+
+private:
+    std::unique_ptr<OrvanConfigFile> _config;
+    bool _fontsStarted = false;
+};
 
 } // namespace data_testing

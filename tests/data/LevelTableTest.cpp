@@ -5,90 +5,18 @@
 #include <vector>
 
 #include "DataSetSupport.h"
-#include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Random.h"
+#include "framework/stage/Canvas.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/RoundInfo.h"
-#include "tests/support/TestSupport.h"
 
-using data_testing::ConfigText;
-using data_testing::LoadedImage;
-using data_testing::ParsePoint;
-using data_testing::ReadConfig;
+using data_testing::ShippedConfig;
 
 namespace {
 
-struct Round {
-    int level = 0;
-    int number = 0;
-    std::string image;
-    std::vector<std::string> rows;    // bottom row first, as the configuration holds them
-    std::vector<std::string> hiRows;
-    int goal = 0;
-    int time = 0;
-    int items = 5, items4 = 5, items5 = 5;
-    int curseFreq = 0, curseRow = 0;
-    int offsetX = 0, offsetY = 0, rowOffsetX = 0, rowOffsetY = 0;
-    std::string where() const { return "level " + std::to_string(level) + " round " + std::to_string(number); }
-};
-
-struct Level {
-    int number = 0;
-    int firstItemNum = 0;
-    std::vector<Round> rounds;
-};
-
-// The level table as the game configuration's reader finds it: levels 1 to 5 with an image,
-// rounds 1 to 10 with one, layout rows until the first missing one.
-std::vector<Level> ReadLevels(const ConfigText& cfg)
-{
-    std::vector<Level> levels;
-    for (int n = 1; n <= 5; ++n) {
-        const std::string section = "level" + std::to_string(n);
-        if (cfg.Get(section, "img").empty()) {
-            continue;
-        }
-        Level level;
-        level.number = n;
-        level.firstItemNum = cfg.GetInt(section, "firstitemnum", 0);
-        for (int r = 1; r <= 10; ++r) {
-            const std::string p = "r" + std::to_string(r);
-            if (cfg.Get(section, p + "img").empty()) {
-                continue;
-            }
-            Round round;
-            round.level = n;
-            round.number = r;
-            round.image = cfg.Get(section, p + "img");
-            for (int j = 0; j <= 9 && !cfg.Get(section, p + "row" + std::to_string(j)).empty(); ++j) {
-                round.rows.push_back(cfg.Get(section, p + "row" + std::to_string(j)));
-            }
-            for (int j = 0; j <= 9 && !cfg.Get(section, "hi" + p + "row" + std::to_string(j)).empty(); ++j) {
-                round.hiRows.push_back(cfg.Get(section, "hi" + p + "row" + std::to_string(j)));
-            }
-            round.goal = cfg.GetInt(section, p + "goal", 0);
-            round.time = cfg.GetInt(section, p + "time", 0);
-            round.items = cfg.GetInt(section, p + "items", 5);
-            round.items4 = cfg.GetInt(section, "hi4" + p + "items", 5);
-            round.items5 = cfg.GetInt(section, "hi5" + p + "items", 5);
-            round.curseFreq = cfg.GetInt(section, p + "cursefreq", 0);
-            round.curseRow = cfg.GetInt(section, p + "curserow", 0);
-            ParsePoint(cfg.Get(section, p + "offset"), round.offsetX, round.offsetY);
-            ParsePoint(cfg.Get(section, p + "rowoffset"), round.rowOffsetX, round.rowOffsetY);
-            level.rounds.push_back(round);
-        }
-        levels.push_back(level);
-    }
-    return levels;
-}
-
-const std::vector<Level>& Levels()
-{
-    static const std::vector<Level> levels = ReadLevels(ReadConfig("cfg/orvan.cfg"));
-    return levels;
-}
+using LevelTable = ShippedConfig;
 
 bool HasCoverOfDigit(const std::vector<std::string>& rows, char lowest)
 {
@@ -103,9 +31,9 @@ bool HasCoverOfDigit(const std::vector<std::string>& rows, char lowest)
 }
 
 // Rules a layout must keep for the board to play: shape, entry from the top, holes, covers.
-void CheckLayout(const Round& r, const std::vector<std::string>& rows, const char* which)
+void CheckLayout(const RoundInfo& r, const std::vector<std::string>& rows, const char* which)
 {
-    SCOPED_TRACE(r.where() + " " + which);
+    SCOPED_TRACE(ShippedConfig::Where(r) + " " + which);
     ASSERT_FALSE(rows.empty());
     ASSERT_LE(rows.size(), 10u);
     const int width = static_cast<int>(rows[0].size());
@@ -147,7 +75,7 @@ void CheckLayout(const Round& r, const std::vector<std::string>& rows, const cha
             if (!cell(c, j)) {
                 continue;
             }
-            if (r.goal == 0) {
+            if (r._goal == 0) {
                 EXPECT_EQ(rows[j][c], '1') << "a cover in a round of goal 0";
             }
             // every cell lies on a line of three cells, or no run could ever clear it
@@ -165,153 +93,142 @@ void CheckLayout(const Round& r, const std::vector<std::string>& rows, const cha
 
 } // namespace
 
-TEST(LevelTable, HasFiveLevelsOfFiveSixSevenEightAndTenRounds)
+TEST_F(LevelTable, HasFiveLevelsOfFiveSixSevenEightAndTenRounds)
 {
-    const std::vector<Level>& levels = Levels();
+    const std::vector<LevelInfo*> levels = Levels();
     ASSERT_EQ(levels.size(), 5u);
     const size_t expected[] = {5, 6, 7, 8, 10};
+    int boards = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
-        EXPECT_EQ(levels[i].number, static_cast<int>(i) + 1);
-        EXPECT_EQ(levels[i].rounds.size(), expected[i]) << "level " << i + 1;
-        for (size_t r = 0; r < levels[i].rounds.size(); ++r) {
-            EXPECT_EQ(levels[i].rounds[r].number, static_cast<int>(r) + 1) << "level " << i + 1;
+        EXPECT_EQ(levels[i]->_number, static_cast<int>(i) + 1);
+        EXPECT_EQ(levels[i]->_rounds.size(), expected[i]) << "level " << i + 1;
+        int number = 1;
+        for (const RoundInfo* r : levels[i]->_rounds) {
+            EXPECT_EQ(r->_roundNumber, number++) << "level " << i + 1;
+            EXPECT_EQ(r->_levelNumber, levels[i]->_number);
+            ++boards;
         }
     }
+    EXPECT_EQ(boards, 36);
 }
 
-TEST(LevelTable, GameValuesAndRoundValuesAreInRange)
+TEST_F(LevelTable, GameValuesAndRoundValuesAreInRange)
 {
-    const ConfigText cfg = ReadConfig("cfg/orvan.cfg");
-    EXPECT_GE(cfg.GetInt("game", "silvercycle", 0), 2);
-    EXPECT_GE(cfg.GetInt("game", "cursecycle", 0), 2);
-    EXPECT_GE(cfg.GetInt("game", "lives", 0), 1);
-    for (const Level& level : Levels()) {
-        EXPECT_GE(level.firstItemNum, 1) << "level " << level.number;
-        for (const Round& r : level.rounds) {
-            SCOPED_TRACE(r.where());
-            EXPECT_TRUE(r.goal >= 0 && r.goal <= 2);
-            EXPECT_GE(r.time, 60);
-            for (int items : {r.items, r.items4, r.items5}) {
+    OrvanConfigFile& config = Config();
+    EXPECT_GE(config._silverCycle, 2);
+    EXPECT_GE(config._curseCycle, 2);
+    EXPECT_GE(config._lives, 1);
+    EXPECT_EQ(config._spaceDim.w, 40);
+    EXPECT_EQ(config._spaceDim.h, 40);
+    for (const LevelInfo* level : Levels()) {
+        EXPECT_GE(level->_firstItemNum, 1) << "level " << level->_number;
+        EXPECT_NE(level->_name, "0") << "level " << level->_number;
+        for (const RoundInfo* r : level->_rounds) {
+            SCOPED_TRACE(Where(*r));
+            EXPECT_TRUE(r->_goal >= 0 && r->_goal <= 2);
+            EXPECT_GE(r->_time, 60);
+            for (int items : {r->_items, r->_items4, r->_items5}) {
                 EXPECT_GE(items, 4);
-                EXPECT_LE(level.firstItemNum + items, 10);
+                EXPECT_LE(level->_firstItemNum + items, 10);
             }
-            EXPECT_GE(r.curseFreq, 0);
-            EXPECT_GE(r.curseRow, 0);
+            EXPECT_GE(r->_curseFreq, 0);
+            EXPECT_GE(r->_curseRow, 0);
         }
     }
 }
 
-TEST(LevelTable, EveryLayoutObeysTheBoardRules)
+TEST_F(LevelTable, EveryLayoutObeysTheBoardRules)
 {
-    for (const Level& level : Levels()) {
-        for (const Round& r : level.rounds) {
-            CheckLayout(r, r.rows, "rows");
-            CheckLayout(r, r.hiRows, "hirows");
+    for (const LevelInfo* level : Levels()) {
+        for (const RoundInfo* r : level->_rounds) {
+            CheckLayout(*r, r->_rows, "rows");
+            CheckLayout(*r, r->_hiRows, "hirows");
             // the later layout keeps the cells the board's picture shows
-            ASSERT_EQ(r.rows.size(), r.hiRows.size()) << r.where();
-            for (size_t j = 0; j < r.rows.size(); ++j) {
-                ASSERT_EQ(r.rows[j].size(), r.hiRows[j].size()) << r.where();
-                for (size_t c = 0; c < r.rows[j].size(); ++c) {
-                    EXPECT_EQ(r.rows[j][c] == '0', r.hiRows[j][c] == '0') << r.where() << " cell " << c << "," << j;
+            ASSERT_EQ(r->_rows.size(), r->_hiRows.size()) << Where(*r);
+            for (size_t j = 0; j < r->_rows.size(); ++j) {
+                ASSERT_EQ(r->_rows[j].size(), r->_hiRows[j].size()) << Where(*r);
+                for (size_t c = 0; c < r->_rows[j].size(); ++c) {
+                    EXPECT_EQ(r->_rows[j][c] == '0', r->_hiRows[j][c] == '0') << Where(*r) << " cell " << c << "," << j;
                 }
             }
         }
     }
 }
 
-TEST(LevelTable, TheFirstCycleTeachesTheBoard)
+TEST_F(LevelTable, TheFirstCycleTeachesTheBoard)
 {
-    const std::vector<Level>& levels = Levels();
+    const std::vector<LevelInfo*> levels = Levels();
     ASSERT_FALSE(levels.empty());
-    ASSERT_FALSE(levels[0].rounds.empty());
-    const Round& first = levels[0].rounds[0];
-    EXPECT_EQ(first.goal, 1);
-    EXPECT_FALSE(HasCoverOfDigit(first.rows, '2')) << "the first board should be plain";
+    ASSERT_GE(levels[0]->_rounds.size(), 3u);
+    const std::vector<RoundInfo*> first(levels[0]->_rounds.begin(), levels[0]->_rounds.end());
+    EXPECT_EQ(first[0]->_goal, 1);
+    EXPECT_FALSE(HasCoverOfDigit(first[0]->_rows, '2')) << "the first board should be plain";
     bool covers = false;
     bool deep = false;
-    for (const Level& level : levels) {
-        for (const Round& r : level.rounds) {
-            covers = covers || HasCoverOfDigit(r.rows, '2');
-            deep = deep || HasCoverOfDigit(r.rows, '3');
+    for (const LevelInfo* level : levels) {
+        for (const RoundInfo* r : level->_rounds) {
+            covers = covers || HasCoverOfDigit(r->_rows, '2');
+            deep = deep || HasCoverOfDigit(r->_rows, '3');
         }
     }
     EXPECT_TRUE(covers) << "no board of the first cycle has covers";
     EXPECT_TRUE(deep) << "no board of the first cycle has a cover of two layers";
     // level 1 already shows covers before its last board, for the tutorial hints
-    EXPECT_TRUE(HasCoverOfDigit(levels[0].rounds[1].rows, '2') || HasCoverOfDigit(levels[0].rounds[2].rows, '2'));
+    EXPECT_TRUE(HasCoverOfDigit(first[1]->_rows, '2') || HasCoverOfDigit(first[2]->_rows, '2'));
 }
 
-TEST(LevelTable, EveryBoardStandsOnItsPictureBesideTheHud)
+TEST_F(LevelTable, EveryBoardStandsOnItsPictureBesideTheHud)
 {
-    for (const Level& level : Levels()) {
-        for (const Round& r : level.rounds) {
-            SCOPED_TRACE(r.where());
-            LoadedImage picture(r.image);
-            ASSERT_TRUE(picture) << r.image;
-            const int width = static_cast<int>(r.rows[0].size());
-            const int height = static_cast<int>(r.rows.size());
-            // cell (c, j) stands at (origin x + 40 c, origin y - 40 j)
-            const int originX = r.offsetX + r.rowOffsetX;
-            const int originY = r.offsetY + r.rowOffsetY;
-            const int left = originX;
+    for (const LevelInfo* level : Levels()) {
+        for (const RoundInfo* r : level->_rounds) {
+            SCOPED_TRACE(Where(*r));
+            std::unique_ptr<Canvas> picture(Canvas::LoadImg(r->_imageName));
+            ASSERT_TRUE(picture && picture->GetSurface()) << r->_imageName;
+            const int pictureW = picture->GetW();
+            const int pictureH = picture->GetH();
+            const int width = static_cast<int>(r->_rows[0].size());
+            const int height = static_cast<int>(r->_rows.size());
+            // cell (c, j) stands at (origin x + 40 c, origin y - 40 j); the origin is the
+            // round's offset plus its row offset
+            const int originX = r->_offset.x + r->_rowOffset.x;
+            const int originY = r->_offset.y + r->_rowOffset.y;
             const int top = originY - 40 * (height - 1);
-            EXPECT_GE(left, r.offsetX);
-            EXPECT_GE(top, r.offsetY);
-            EXPECT_LE(left + 40 * width, r.offsetX + picture.surface()->w);
-            EXPECT_LE(originY + 40, r.offsetY + picture.surface()->h);
+            EXPECT_GE(originX, r->_offset.x);
+            EXPECT_GE(top, r->_offset.y);
+            EXPECT_LE(originX + 40 * width, r->_offset.x + pictureW);
+            EXPECT_LE(originY + 40, r->_offset.y + pictureH);
             // the HUD has the left 250 pixels; the board and its picture stay on the screen
-            EXPECT_GE(r.offsetX, 250);
-            EXPECT_GE(r.offsetY, 0);
-            EXPECT_LE(r.offsetX + picture.surface()->w, 800);
-            EXPECT_LE(r.offsetY + picture.surface()->h, 600);
+            EXPECT_GE(r->_offset.x, 250);
+            EXPECT_GE(r->_offset.y, 0);
+            EXPECT_LE(r->_offset.x + pictureW, 800);
+            EXPECT_LE(r->_offset.y + pictureH, 600);
         }
     }
 }
 
-TEST(LevelTable, EveryBoardFillsPlayablyInEveryLayout)
+TEST_F(LevelTable, EveryBoardFillsPlayablyInEveryLayout)
 {
-    ConfigFile::TurnEncryption(false);
-    testing_support::WriteFile("empty.cfg", "");
-    OrvanConfigFile config("empty.cfg", false);
-    config._curseCycle = 2;
-    for (const Level& level : Levels()) {
-        auto* info = new LevelInfo;
-        info->_number = level.number;
-        info->_firstItemNum = level.firstItemNum;
-        for (const Round& r : level.rounds) {
-            auto* round = new RoundInfo;
-            round->_levelNumber = level.number;
-            round->_roundNumber = r.number;
-            round->_imageName = r.image;
-            round->_rows = r.rows;
-            round->_hiRows = r.hiRows;
-            round->_goal = r.goal;
-            round->_items = r.items;
-            round->_items4 = r.items4;
-            round->_items5 = r.items5;
-            round->_curseFreq = r.curseFreq;
-            round->_curseRow = r.curseRow;
-            info->_rounds.push_back(round);
-        }
-        config._levels.push_back(info);
-    }
-    OrvanGameLogic logic(nullptr, &config);
-    for (int cycle : {1, 4, 6}) {
-        for (const Level& level : Levels()) {
-            for (const Round& r : level.rounds) {
-                SCOPED_TRACE(r.where() + " cycle " + std::to_string(cycle));
-                Random::SetSeed(static_cast<unsigned>(cycle * 1000 + level.number * 20 + r.number));
+    OrvanGameLogic logic(nullptr, &Config());
+    for (int cycle : {1, 4, 6, 7}) {
+        for (const LevelInfo* level : Levels()) {
+            for (const RoundInfo* r : level->_rounds) {
+                SCOPED_TRACE(Where(*r) + " cycle " + std::to_string(cycle));
+                Random::SetSeed(static_cast<unsigned>(cycle * 1000 + level->_number * 20 + r->_roundNumber));
                 logic._cycle = cycle;
-                RoundInfo* round = logic.SelectRound(level.number, r.number);
-                ASSERT_NE(round, nullptr);
+                RoundInfo* round = logic.SelectRound(level->_number, r->_roundNumber);
+                ASSERT_EQ(round, r);
                 ASSERT_TRUE(logic.LoadBoard(round));
+                const std::vector<std::string>& rows = cycle <= 3 ? r->_rows : r->_hiRows;
+                ASSERT_EQ(logic._columns, static_cast<int>(rows[0].size()));
+                ASSERT_EQ(logic._rows, static_cast<int>(rows.size()));
                 logic.FillBoard();
                 EXPECT_TRUE(logic.FindPossibleMoves(true));
                 EXPECT_GT(logic.CountGoalsLeft(), 0);
-                const int lowest = level.firstItemNum;
+                const int lowest = level->_firstItemNum;
                 for (int c = 0; c < logic._columns; ++c) {
                     for (int j = 0; j < logic._rows; ++j) {
                         const int gem = logic._gems[c][j];
+                        EXPECT_EQ(logic._cellStates[c][j] == CellState::NoCell, rows[j][c] == '0');
                         if (logic._cellStates[c][j] == CellState::NoCell) {
                             continue;
                         }
@@ -319,7 +236,7 @@ TEST(LevelTable, EveryBoardFillsPlayablyInEveryLayout)
                         EXPECT_LE(gem, 9) << "no curse gem in a fresh board";
                         if (cycle == 1) {
                             EXPECT_GE(gem, lowest);
-                            EXPECT_LT(gem, lowest + r.items);
+                            EXPECT_LT(gem, lowest + r->_items);
                         }
                     }
                 }
