@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -33,15 +32,6 @@ std::vector<std::string> DataFiles()
     return out;
 }
 
-bool ConfigText::Has(const std::string& section, const std::string& key) const
-{
-    auto it = sections.find(section);
-    if (it == sections.end()) {
-        return false;
-    }
-    return std::any_of(it->second.begin(), it->second.end(), [&](const auto& kv) { return kv.first == key; });
-}
-
 std::string ConfigText::Get(const std::string& section, const std::string& key) const
 {
     auto it = sections.find(section);
@@ -54,14 +44,6 @@ std::string ConfigText::Get(const std::string& section, const std::string& key) 
         }
     }
     return "";
-}
-
-int ConfigText::GetInt(const std::string& section, const std::string& key, int fallback) const
-{
-    if (!Has(section, key)) {
-        return fallback;
-    }
-    return static_cast<int>(std::strtod(Get(section, key).c_str(), nullptr));
 }
 
 ConfigText ReadConfig(const std::string& relative)
@@ -100,9 +82,6 @@ ConfigText ReadConfig(const std::string& relative)
                 cfg.problems.push_back(where + ": malformed section line");
             }
             section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-            if (!cfg.sections.count(section)) {
-                cfg.sectionOrder.push_back(section);
-            }
             cfg.sections[section];
             continue;
         }

@@ -26,14 +26,11 @@ std::vector<std::string> DataFiles();
 // given twice in a section) are collected rather than thrown.
 struct ConfigText {
     std::string name;
-    std::vector<std::string> sectionOrder;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
     std::vector<std::string> problems;
 
-    bool Has(const std::string& section, const std::string& key) const;
     // "" when missing.
     std::string Get(const std::string& section, const std::string& key) const;
-    int GetInt(const std::string& section, const std::string& key, int fallback) const;
 };
 
 ConfigText ReadConfig(const std::string& relative);
