@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -125,7 +126,7 @@ TEST_F(MusicOnDevice, APausedFadeOutHoldsUpNeitherTheNextMusicNorTheRelease)
             EXPECT_TRUE(EndsPromptly([&] { delete fading; })) << "release";
             EXPECT_FALSE(Music::IsPlaying());
         } else {
-            bool played = false;
+            std::atomic<bool> played{false};
             EXPECT_TRUE(EndsPromptly([&] { played = Music::Play(&next, -1); })) << "next music";
             EXPECT_TRUE(played);
             EXPECT_TRUE(Music::IsPlaying());
