@@ -13,11 +13,17 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(TOOLS)
 
 
+# The folders the pipeline makes. Files elsewhere in the target are never removed: pointed at a
+# game directory by mistake, a rebuild must not take the player's settings, scores and progress.
+PARTS = ("cfg", "fonts", "images", "music", "sounds")
+
+
 def _files(top):
     out = set()
-    for base, _dirs, names in os.walk(top):
-        for name in names:
-            out.add(os.path.relpath(os.path.join(base, name), top))
+    for part in PARTS:
+        for base, _dirs, names in os.walk(os.path.join(top, part)):
+            for name in names:
+                out.add(os.path.relpath(os.path.join(base, name), top))
     return out
 
 
@@ -37,16 +43,17 @@ def sync(stage, data):
         os.remove(os.path.join(data, rel))
         print("removed %s" % rel)
         changed += 1
-    for base, dirs, names in os.walk(data, topdown=False):
-        if base != data and not dirs and not names:
-            os.rmdir(base)
+    for part in PARTS:
+        for base, dirs, names in os.walk(os.path.join(data, part), topdown=False):
+            if not dirs and not names:
+                os.rmdir(base)
     return changed
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Rebuild data/ from the sources under tools/.")
     parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="folder to bring up to date")
-    parser.add_argument("--only", choices=["images", "sounds", "music", "cfg", "fonts"], action="append",
+    parser.add_argument("--only", choices=list(PARTS), action="append",
                         help="rebuild only these parts (the others are kept as they are)")
     args = parser.parse_args(argv)
 
@@ -60,8 +67,7 @@ def main(argv):
             if os.path.isdir(args.data):
                 shutil.copytree(args.data, stage)
             for part in parts:
-                for sub in {"images": ["images"], "sounds": ["sounds"], "music": ["music"], "cfg": ["cfg"], "fonts": ["fonts"]}[part]:
-                    shutil.rmtree(os.path.join(stage, sub), ignore_errors=True)
+                shutil.rmtree(os.path.join(stage, part), ignore_errors=True)
         os.makedirs(stage, exist_ok=True)
         if "fonts" in parts:
             fonts.build(stage)
