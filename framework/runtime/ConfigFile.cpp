@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "framework/runtime/ConfigTwin.h"
 #include "framework/runtime/DebugLifetime.h"
@@ -59,6 +60,14 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
         start = feed + 1;
     }
     return true;
+}
+
+// A file that is there but did not read (no descriptor left, no permission, a folder in its
+// place) still holds its data.
+bool PathExists(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
 }
 
 bool CanRead(const std::string& path)
@@ -180,17 +189,25 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
         twin = true;
         read = ReadTextLines(twinPath, lines);
         if (!read) {
+            _keepTwin = PathExists(twinPath);
             if (encryptedRequired) {
                 DebugVar(-1, "FILE NOT FOUND!(required encrypt)! - %s", _fileName.c_str());
                 return;
             }
-            DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinPath.c_str());
-            if (!Encrypt(_fileName, twinPath) && CanRead(_fileName)) {
-                // Losing the whole file because its twin cannot be made would be worse than
-                // reading it plain this once.
-                DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
+            if (_keepTwin) {
+                // Making the twin again from the plain file would replace the data it holds.
+                DebugVar(-1, "WARNING: cannot read the scrambled twin %s, reading %s", twinPath.c_str(),
                          _fileName.c_str());
                 twin = false;
+            } else {
+                DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinPath.c_str());
+                if (!Encrypt(_fileName, twinPath) && CanRead(_fileName)) {
+                    // Losing the whole file because its twin cannot be made would be worse than
+                    // reading it plain this once.
+                    DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
+                             _fileName.c_str());
+                    twin = false;
+                }
             }
         }
         if (twin) {
@@ -199,6 +216,9 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
         }
     }
     if (!read && !ReadTextLines(path, lines)) {
+        if (PathExists(path)) {
+            (twin ? _keepTwin : _keepPlain) = true;
+        }
         DebugVar(-1, "FILE NOT FOUND! - %s", _fileName.c_str());
         return;
     }
@@ -505,6 +525,11 @@ bool ConfigFile::Flush()
     }
     bool twin = UsesTwin();
     std::string target = twin ? _fileName + "e" : _fileName;
+    if (twin ? _keepTwin : _keepPlain) {
+        DebugVar(-1, "ERROR: %s was there but could not be read, it is not overwritten; the changes are kept",
+                 target.c_str());
+        return false;
+    }
     std::vector<std::string> lines;
     std::string lastSection;
     for (const auto& [mapKey, value] : _entries) {

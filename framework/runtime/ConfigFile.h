@@ -68,7 +68,8 @@ public:
     void DeleteKey(std::string section, std::string key);
     void DeleteSection(std::string section);
     // Writes the whole store when it was modified: to a temporary file in the same folder,
-    // renamed over the target. A failure is logged and leaves the store modified.
+    // renamed over the target. A failure is logged and leaves the store modified; so is a target
+    // that was there at construction but could not be read, which is never replaced.
     bool Flush();
 
     std::vector<std::string> GetKeysInSection(const std::string& section) const;
@@ -113,6 +114,9 @@ private:
     bool _plainOnly = false;
     ConfigFile* _parent = nullptr;
     int _numErrors = 0;
+    // The plain file or the twin existed but could not be read: a flush must not replace it.
+    bool _keepPlain = false;
+    bool _keepTwin = false;
 
     static std::atomic<bool> s_encryption;
     static std::atomic<int> s_level;

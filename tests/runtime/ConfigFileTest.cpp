@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -44,6 +46,26 @@ std::string Lookup(ConfigFile& store, const std::string& section, const std::str
         return "<missing>";
     }
 }
+
+// While it lives no file descriptor is free, so a file that is there cannot be opened, as when
+// a process runs out of them or lacks the permission.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &_saved);
+        std::FILE* probe = std::fopen("/dev/null", "rb");
+        rlim_t lowest = static_cast<rlim_t>(fileno(probe));
+        std::fclose(probe);
+        struct rlimit limited = _saved;
+        limited.rlim_cur = lowest;
+        setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &_saved); }
+
+private:
+    struct rlimit _saved;
+};
 
 } // namespace
 
@@ -345,6 +367,34 @@ TEST_F(ConfigFileTest, WriteThatCannotCompleteLeavesTheTargetIntact)
     EXPECT_TRUE(store.Flush());
     ConfigFile again("big.cfg");
     EXPECT_EQ(Lookup(again, "s", "key399"), std::string(60, 'x'));
+}
+
+TEST_F(ConfigFileTest, FileThatIsThereButDoesNotReadIsNeverOverwritten)
+{
+    const std::string original = "[s]\r\nk=saved\r\nscore=1200\r\n";
+    WriteFile("keep.cfg", original);
+    // Its error line reaches the log before the descriptors run out: the sanitizers' type checks
+    // need a free descriptor the first time they meet a type.
+    ConfigFile opensTheLog("absent.cfg");
+    std::unique_ptr<ConfigFile> store;
+    {
+        NoFreeDescriptors exhausted;
+        store = std::make_unique<ConfigFile>("keep.cfg");
+    }
+    EXPECT_EQ(Lookup(*store, "s", "k"), "<missing>");
+    EXPECT_TRUE(DebugLogContains("FILE NOT FOUND! - keep.cfg"));
+
+    store->Write("s", "k", "new");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->IsModified());
+    EXPECT_TRUE(DebugLogContains("ERROR: keep.cfg was there but could not be read, it is not overwritten"));
+    store.reset();
+    EXPECT_EQ(ReadFile("keep.cfg"), original);
+
+    // A file that is really missing is still created by the first flush.
+    ConfigFile fresh("fresh.cfg");
+    fresh.Write("s", "k", "v");
+    EXPECT_TRUE(fresh.Flush());
 }
 
 TEST_F(ConfigFileTest, ToIntTruncatesAndSaturates)

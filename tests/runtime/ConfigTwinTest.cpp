@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/ConfigTwin.h"
@@ -295,12 +298,13 @@ TEST_F(ConfigTwinTest, BothFilesMissingLogsThePlainName)
     EXPECT_LT(reading, missing);
 }
 
-// The twin's place is taken (as by a folder the game may not write): the plain file is read
-// with a warning instead of leaving the store empty, and a flush reports its failure.
+// The twin cannot be written (its temporary file's place is taken, as by a folder the game may
+// not write): the plain file is read with a warning instead of leaving the store empty, and a
+// flush reports its failure.
 TEST_F(ConfigTwinTest, TwinThatCannotBeWrittenFallsBackToThePlainFile)
 {
     WriteFile("w.cfg", "[s]\r\nk=1\r\n");
-    std::filesystem::create_directory("w.cfge");
+    std::filesystem::create_directory("w.cfge.tmp");
     ConfigFile store("w.cfg");
     EXPECT_EQ(Lookup(store, "s", "k"), "1");
     EXPECT_TRUE(testing_support::DebugLogContains("WARNING: cannot write the scrambled twin w.cfge, reading w.cfg"));
@@ -309,7 +313,58 @@ TEST_F(ConfigTwinTest, TwinThatCannotBeWrittenFallsBackToThePlainFile)
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(store.IsModified());
     EXPECT_EQ(ReadFile("w.cfg"), "[s]\r\nk=1\r\n");
-    EXPECT_FALSE(Exists("w.cfge.tmp"));
+    EXPECT_FALSE(Exists("w.cfge"));
+}
+
+// A twin that is there but does not read still holds the data (often the only copy, for the
+// files the game writes): it is neither made again from the plain file nor overwritten.
+TEST_F(ConfigTwinTest, TwinThatIsThereButDoesNotReadIsKept)
+{
+    WriteFile("t.cfg", "[s]\r\nk=plain\r\n");
+    {
+        ConfigFile made("t.cfg");
+        made.Write("s", "k", "saved");
+    }
+    const std::string twin = ReadFile("t.cfge");
+    ASSERT_FALSE(twin.empty());
+
+    // Its error line reaches the log before the descriptors run out: the sanitizers' type checks
+    // need a free descriptor the first time they meet a type.
+    ConfigFile opensTheLog("absent.cfg", false, false, true);
+    std::unique_ptr<ConfigFile> store;
+    {
+        // No descriptor is free: both files are there and neither opens.
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        std::FILE* probe = std::fopen("/dev/null", "rb");
+        ASSERT_NE(probe, nullptr);
+        struct rlimit limited = saved;
+        limited.rlim_cur = static_cast<rlim_t>(fileno(probe));
+        std::fclose(probe);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limited), 0);
+        store = std::make_unique<ConfigFile>("t.cfg");
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_EQ(Lookup(*store, "s", "k"), "<missing>");
+    store->Write("s", "k", "lost");
+    EXPECT_FALSE(store->Flush());
+    store.reset();
+    EXPECT_EQ(ReadFile("t.cfge"), twin);
+    EXPECT_EQ(ReadFile("t.cfg"), "[s]\r\nk=plain\r\n");
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: cannot read the scrambled twin t.cfge, reading t.cfg"));
+
+    // A folder in the twin's place: the plain file is read, and the folder stays.
+    std::filesystem::create_directory("f.cfge");
+    WriteFile("f.cfg", "[s]\r\nk=1\r\n");
+    ConfigFile fallback("f.cfg");
+    EXPECT_EQ(Lookup(fallback, "s", "k"), "1");
+    fallback.Write("s", "k", "2");
+    EXPECT_FALSE(fallback.Flush());
+    EXPECT_TRUE(std::filesystem::is_directory("f.cfge"));
+    EXPECT_TRUE(testing_support::DebugLogContains("ERROR: f.cfge was there but could not be read"));
+
+    ConfigFile again("t.cfg");
+    EXPECT_EQ(Lookup(again, "s", "k"), "saved");
 }
 
 TEST_F(ConfigTwinTest, EncryptOfAMissingPlainFileWritesNothing)
