@@ -24,6 +24,8 @@ using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
+using testing_support::NoFreeDescriptors;
+
 namespace {
 
 class ConfigFileTest : public ::testing::Test {
@@ -46,26 +48,6 @@ std::string Lookup(ConfigFile& store, const std::string& section, const std::str
         return "<missing>";
     }
 }
-
-// While it lives no file descriptor is free, so a file that is there cannot be opened, as when
-// a process runs out of them or lacks the permission.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors()
-    {
-        getrlimit(RLIMIT_NOFILE, &_saved);
-        std::FILE* probe = std::fopen("/dev/null", "rb");
-        rlim_t lowest = static_cast<rlim_t>(fileno(probe));
-        std::fclose(probe);
-        struct rlimit limited = _saved;
-        limited.rlim_cur = lowest;
-        setrlimit(RLIMIT_NOFILE, &limited);
-    }
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &_saved); }
-
-private:
-    struct rlimit _saved;
-};
 
 } // namespace
 

@@ -7,7 +7,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/ConfigTwin.h"
@@ -19,6 +18,8 @@ using testing_support::Exists;
 using testing_support::ReadDebugLog;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+
+using testing_support::NoFreeDescriptors;
 
 namespace {
 
@@ -334,16 +335,8 @@ TEST_F(ConfigTwinTest, TwinThatIsThereButDoesNotReadIsKept)
     std::unique_ptr<ConfigFile> store;
     {
         // No descriptor is free: both files are there and neither opens.
-        struct rlimit saved;
-        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-        std::FILE* probe = std::fopen("/dev/null", "rb");
-        ASSERT_NE(probe, nullptr);
-        struct rlimit limited = saved;
-        limited.rlim_cur = static_cast<rlim_t>(fileno(probe));
-        std::fclose(probe);
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limited), 0);
+        NoFreeDescriptors exhausted;
         store = std::make_unique<ConfigFile>("t.cfg");
-        setrlimit(RLIMIT_NOFILE, &saved);
     }
     EXPECT_EQ(Lookup(*store, "s", "k"), "<missing>");
     store->Write("s", "k", "lost");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,27 @@ std::vector<std::string> DebugLogLines(bool stripStamps)
 bool DebugLogContains(const std::string& text)
 {
     return ReadDebugLog().find(text) != std::string::npos;
+}
+
+NoFreeDescriptors::NoFreeDescriptors()
+{
+    struct rlimit limit;
+    getrlimit(RLIMIT_NOFILE, &limit);
+    _savedLimit = limit.rlim_cur;
+    std::FILE* probe = std::fopen("/dev/null", "rb");
+    if (probe) {
+        limit.rlim_cur = static_cast<rlim_t>(fileno(probe));
+        std::fclose(probe);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+NoFreeDescriptors::~NoFreeDescriptors()
+{
+    struct rlimit limit;
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(_savedLimit);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 FakeTicks::FakeTicks(unsigned int start) : _now(start)

@@ -22,6 +22,17 @@ std::string ReadDebugLog();
 std::vector<std::string> DebugLogLines(bool stripStamps = true);
 bool DebugLogContains(const std::string& text);
 
+// While it lives no file descriptor is free, so a file that is there cannot be opened, as when
+// a process runs out of them or lacks the permission (tests run as root, who ignores permissions).
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors();
+    ~NoFreeDescriptors();
+
+private:
+    unsigned long _savedLimit;
+};
+
 // Replaces the system tick source for the life of the object; time moves only when told.
 class FakeTicks {
 public:
