@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 #include "framework/runtime/MultiType.h"
-#include "framework/stage/Color.h"
-#include "framework/stage/Dimension.h"
-#include "framework/stage/Point.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Dimension.h"
+#include "framework/geometry/Point.h"
 
 class Font;
 class Image;

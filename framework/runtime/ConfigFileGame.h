@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/runtime/ConfigFile.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // The engine's settings file ("game.cfg", section "game"). Always the plain file, never a
 // scrambled twin. Its users read the members directly.

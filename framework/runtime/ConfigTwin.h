@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // The line codec of scrambled configuration twins. Each line is scrambled on its own, so a
 // twin stays a text file with the same lines as its plain file.

@@ -9,7 +9,7 @@
 
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/LogFile.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Rectangle.h"
 
 namespace {
 

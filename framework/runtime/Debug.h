@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 class Rectangle;
 

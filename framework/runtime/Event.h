@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // One queued input event. The record only keeps its values; what they mean to the stage is
 // the animation manager's business.

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // A file over one SDL read/write stream. No buffering, no text conversion.
 class FRAMEWORK_API File {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // The pausable millisecond clock of the game: it stands still while stopped, so pausing the
 // game freezes everything timed on it. In step mode every reading waits a little and moves

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // One configuration value, kept as text and read as a number on demand.
 class FRAMEWORK_API MultiType {

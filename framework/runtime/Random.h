@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // The process's random numbers. The generator is the engine's own, so a seed gives the same
 // sequence on every machine.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 class FRAMEWORK_API StringUtils {
 public:

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // The one source of system ticks (milliseconds since the engine started) for the whole engine.
 // Tests replace it to step time instead of waiting for it.

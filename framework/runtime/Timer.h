@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 class GameTime;
 class Timer;

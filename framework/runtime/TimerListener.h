@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // What a Timer reports. Every callback does nothing here, so a listener overrides only the
 // ones it needs. The remaining time is never below 0.

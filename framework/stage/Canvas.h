@@ -7,9 +7,9 @@
 #include <SDL.h>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
-#include "framework/stage/Color.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/Export.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Rectangle.h"
 
 // One SDL surface with pixel access, colour key, clipping, drawing, blits, a dirty-rectangle
 // list, an overall alpha, a per-pixel alpha factor and a drop shadow. Also the engine's surface

@@ -7,7 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "framework/runtime/Debug.h"
-#include "framework/stage/Dimension.h"
+#include "framework/geometry/Dimension.h"
 
 // One TrueType font file at one point size and style. A font whose file did not open has no
 // handle: it measures every text as 0 x 0 and renders nothing.

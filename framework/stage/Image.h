@@ -5,11 +5,11 @@
 #include <SDL.h>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 #include "framework/stage/Canvas.h"
-#include "framework/stage/Color.h"
+#include "framework/geometry/Color.h"
 #include "framework/stage/ImageResource.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Rectangle.h"
 
 // A frame view: one frame of a frame grid held in a frame canvas, or a rectangle of a canvas.
 // A view that shares a one-frame grid as its canvas gets a copy of its own before it changes

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 #include "framework/stage/Canvas.h"
 
 class Image;

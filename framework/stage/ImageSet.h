@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/runtime/Debug.h"
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 class Image;
 

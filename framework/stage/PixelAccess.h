@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Rectangle.h"
 
 // Raw pixel access shared by the canvas and the frame grids. Every row is reached through the
 // surface pitch; callers check bounds and formats before they come here.

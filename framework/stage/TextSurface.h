@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include "framework/runtime/Debug.h"
-#include "framework/stage/Color.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Rectangle.h"
 
 class Canvas;
 class Font;

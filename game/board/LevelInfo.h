@@ -3,7 +3,7 @@
 #include <list>
 #include <string>
 
-#include "framework/stage/Point.h"
+#include "framework/geometry/Point.h"
 
 class RoundInfo;
 

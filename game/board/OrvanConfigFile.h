@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Color.h"
-#include "framework/stage/Dimension.h"
-#include "framework/stage/Point.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Dimension.h"
+#include "framework/geometry/Point.h"
 
 class Font;
 class Image;

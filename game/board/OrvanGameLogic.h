@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/runtime/Debug.h"
-#include "framework/stage/Point.h"
+#include "framework/geometry/Point.h"
 
 class Framework;
 class GameLogicListener;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/stage/Point.h"
+#include "framework/geometry/Point.h"
 
 // One round of a level, as the game configuration gives it.
 class RoundInfo {

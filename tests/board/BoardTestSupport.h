@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/stage/Point.h"
+#include "framework/geometry/Point.h"
 #include "game/board/GameLogicListener.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"

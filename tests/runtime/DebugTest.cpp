@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/runtime/Debug.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Rectangle.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::DebugLogLines;

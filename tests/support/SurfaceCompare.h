@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "framework/stage/Color.h"
+#include "framework/geometry/Color.h"
 
 namespace testing_support {
 

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "framework/runtime/Export.h"
-#include "framework/stage/Dimension.h"
-#include "framework/stage/Point.h"
+#include "framework/Export.h"
+#include "framework/geometry/Dimension.h"
+#include "framework/geometry/Point.h"
 
 // A 16-bit rectangle that also serves as the engine's dirty rectangle. Results of arithmetic
 // are stored back as 16-bit values.

@@ -1,4 +1,4 @@
-#include "framework/stage/Color.h"
+#include "framework/geometry/Color.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/stage/Dimension.h"
+#include "framework/geometry/Dimension.h"
 
 Dimension::~Dimension() = default;
 

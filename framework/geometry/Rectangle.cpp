@@ -1,4 +1,4 @@
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Rectangle.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "framework/stage/Point.h"
+#include "framework/geometry/Point.h"
 
 Point::~Point() = default;
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // A colour with alpha (255 is opaque). The four channel bytes lie next to each other in the
 // order r, g, b, a so that they can be handed to SDL as an SDL_Color.

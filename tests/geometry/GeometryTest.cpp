@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/stage/Color.h"
-#include "framework/stage/Dimension.h"
-#include "framework/stage/Point.h"
-#include "framework/stage/Rectangle.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Dimension.h"
+#include "framework/geometry/Point.h"
+#include "framework/geometry/Rectangle.h"
 
 // Readable failure messages for the value types.
 void PrintTo(const Point& p, std::ostream* out)

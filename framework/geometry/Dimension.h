@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/runtime/Export.h"
+#include "framework/Export.h"
 
 // An integer width and height.
 class FRAMEWORK_API Dimension {
