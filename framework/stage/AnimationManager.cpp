@@ -1,0 +1,320 @@
+#include "framework/stage/AnimationManager.h"
+
+#include <algorithm>
+
+#include "framework/runtime/ConfigFileGame.h"
+#include "framework/runtime/Event.h"
+#include "framework/runtime/GameTime.h"
+#include "framework/stage/Cast.h"
+#include "framework/stage/CastMember.h"
+#include "framework/stage/StageHost.h"
+#include "framework/stage/StageScript.h"
+
+AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fullScreen)
+    : Canvas(screen), _fullScreen(fullScreen), _host(host)
+{
+    SetName("AnimationManager");
+    ConfigFileGame* settings = host ? host->GetStageSettings() : nullptr;
+    _gameTime = new GameTime(settings ? settings->_testSlow : 0);
+    _forceSixteen = settings ? settings->_forceSixteen : 0;
+    _dimension = new Dimension(screen ? screen->w : 0, screen ? screen->h : 0);
+    _fadeCanvas = CreateFadeCanvas(_masterAlpha);
+    _cast = new Cast(this, _fadeCanvas);
+    _cast->SetName("GameCast");
+    RepaintAll(false);
+    _gameTime->Start();
+}
+
+AnimationManager::~AnimationManager()
+{
+    for (Event* event : _events) {
+        delete event;
+    }
+    _events.clear();
+    delete _cast;
+    _cast = nullptr;
+    delete _dimension;
+    delete _fadeCanvas;
+    _fadeCanvas = nullptr;
+    delete _backBuffer;
+    _backBuffer = nullptr;
+    delete _gameTime;
+    _gameTime = nullptr;
+}
+
+void AnimationManager::SetCast(Cast* cast)
+{
+    _pendingCast = cast;
+}
+
+Canvas* AnimationManager::GetPaintCanvas()
+{
+    if (_fullScreen && _doubleBuffer) {
+        SDL_Surface* screen = GetSurface();
+        if (!_backBuffer && screen) {
+            const SDL_PixelFormat* f = screen->format;
+            SDL_Surface* s = SDL_CreateRGBSurface(0, screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                                  f->Bmask, f->Amask);
+            if (!s) {
+                // Without a back buffer the frame paints straight onto the screen.
+                DebugVar(-1, "ERROR: cannot make the back buffer: %s", SDL_GetError());
+                _doubleBuffer = false;
+                return this;
+            }
+            _backBuffer = new Canvas(s);
+        }
+        if (_backBuffer) {
+            return _backBuffer;
+        }
+    }
+    if (_backBuffer) {
+        delete _backBuffer;
+        _backBuffer = nullptr;
+    }
+    return this;
+}
+
+bool AnimationManager::AddDirtyRect(Rectangle* r)
+{
+    if (_repaintAllQueued) {
+        return false;
+    }
+    Canvas* paint = GetPaintCanvas();
+    return paint == this ? Canvas::AddDirtyRect(r) : paint->AddDirtyRect(r);
+}
+
+void AnimationManager::ClearDirtyRects()
+{
+    Canvas* paint = GetPaintCanvas();
+    if (paint == this) {
+        Canvas::ClearDirtyRects();
+    } else {
+        paint->ClearDirtyRects();
+    }
+}
+
+void AnimationManager::RepaintAll(bool)
+{
+    if (_fullScreen) {
+        _repaintCountdown = 2;
+    }
+    if (_repaintAllQueued) {
+        return;
+    }
+    ClearDirtyRects();
+    int w = GetW();
+    int h = GetH();
+    bool known = w > 0 && h > 0;
+    Rectangle* whole = known ? new Rectangle(0, 0, w, h) : new Rectangle(0, 0, 800, 600);
+    if (!AddDirtyRect(whole)) {
+        delete whole;
+    }
+    _repaintAllQueued = known;
+}
+
+void AnimationManager::DoIt()
+{
+    Canvas* paint = GetPaintCanvas();
+    bool backBuffer = paint != this;
+
+    if (_pendingCast && _pendingCast != _cast) {
+        if (_cast) {
+            _cast->Stop();
+            _hovering = false;
+        }
+        _cast = _pendingCast;
+        _pendingCast = nullptr;
+        _cast->Start();
+        RepaintAll(false);
+        for (Event* event : _events) {
+            delete event;
+        }
+        _events.clear();
+    }
+    _pendingCast = nullptr;
+
+    TickTimers();
+    if (_script) {
+        _script->DoScript();
+    }
+
+    if (_cast) {
+        bool showFps = _host && _host->ShowFPS();
+        _cast->ShowFPS(showFps, _host ? _host->GetFPSFont() : nullptr);
+        int fps = _cast->Animate(_host ? _host->GetMovingAverageFPS() : 0);
+        if (fps > 0 && _host) {
+            _host->SetFPS(fps);
+        }
+
+        _cast->AddCursorDirty();
+        ProcessDirtyRects(backBuffer);
+
+        std::vector<Rectangle*>& list = paint->GetDirtyRects();
+        for (Rectangle* r : list) {
+            _cast->MarkMoreDirty(r);
+        }
+        for (Rectangle* r : list) {
+            _cast->PaintBackground(paint, r);
+        }
+        _cast->Paint(paint, _repaintAllQueued);
+        _cast->PaintCursor(paint, backBuffer);
+
+        Present(backBuffer);
+        _cast->EndAnimationCycle();
+    }
+
+    _repaintAllQueued = false;
+    if (_repaintCountdown > 0) {
+        int countdown = _repaintCountdown - 1;
+        _repaintCountdown = countdown;
+        RepaintAll(false);
+        _repaintCountdown = countdown;
+    }
+}
+
+void AnimationManager::Present(bool backBuffer)
+{
+    if (backBuffer) {
+        std::vector<Rectangle*>& list = _backBuffer->GetDirtyRects();
+        if (!list.empty()) {
+            for (Rectangle* r : list) {
+                SDL_Rect area = *r->SdlRect();
+                SDL_Rect target = area;
+                SDL_UpperBlit(_backBuffer->GetSurface(), &area, GetSurface(), &target);
+            }
+            Flip();
+        }
+        _backBuffer->ClearDirtyRects();
+        return;
+    }
+    UpdateRects();
+    if (_yield) {
+        _yield();
+    } else {
+        SDL_Delay(1);
+    }
+}
+
+void AnimationManager::ProcessDirtyRects(bool backBuffer)
+{
+    if (!_repaintAllQueued) {
+        for (Rectangle* r : _cast->GetDirtyRects()) {
+            if (!r->OnScreen()) {
+                continue;
+            }
+            Rectangle* copy = new Rectangle(*r);
+            if (!AddDirtyRect(copy)) {
+                delete copy;
+            }
+        }
+    }
+    for (CastMember* member : _cast->GetCastMembers()) {
+        if (member->DirtyTaken() || !member->IsDirty()) {
+            continue;
+        }
+        member->SetDirtyTaken();
+        Rectangle* copy = new Rectangle(member->GetDirtyRect());
+        if (!copy->OnScreen()) {
+            delete copy;
+            continue;
+        }
+        if (backBuffer) {
+            Rectangle* kept = new Rectangle(copy->x, copy->y, copy->w, copy->h);
+            if (!_cast->AddDirtyRect(kept)) {
+                delete kept;
+            }
+        }
+        if (_repaintAllQueued || !AddDirtyRect(copy)) {
+            delete copy;
+        }
+    }
+    _cast->ClearDirtyRects(!backBuffer);
+    MergeDirtyRects(GetPaintCanvas()->GetDirtyRects());
+}
+
+void AnimationManager::MergeDirtyRects(std::vector<Rectangle*>& list)
+{
+    // Every pair whose first index lies below i is known not to overlap. A merge grows one
+    // rectangle; only its pairs can newly overlap, and the first such pair in scan order is the
+    // grown one against the earliest rectangle before it, if any, else against the ones after.
+    size_t i = 0;
+    while (i < list.size()) {
+        size_t j = i + 1;
+        while (j < list.size() && !Rectangle::Intersects(*list[i], *list[j])) {
+            ++j;
+        }
+        if (j == list.size()) {
+            ++i;
+            continue;
+        }
+        list[i]->Union(*list[j]);
+        delete list[j];
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+        size_t grown = i;
+        for (;;) {
+            size_t a = 0;
+            while (a < grown && !Rectangle::Intersects(*list[a], *list[grown])) {
+                ++a;
+            }
+            if (a == grown) {
+                break;
+            }
+            list[a]->Union(*list[grown]);
+            delete list[grown];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(grown));
+            grown = a;
+        }
+        i = grown;
+    }
+}
+
+Canvas* AnimationManager::CreateFadeCanvas(int alpha)
+{
+    int w = _dimension ? _dimension->w : 0;
+    int h = _dimension ? _dimension->h : 0;
+    SDL_Surface* screen = GetSurface();
+    if (!screen || w <= 0 || h <= 0) {
+        DebugVar(-1, "ERROR: no screen to make the fade canvas for");
+        return nullptr;
+    }
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!s) {
+        DebugVar(-1, "ERROR: cannot make the fade canvas: %s", SDL_GetError());
+        return nullptr;
+    }
+    Canvas* canvas = new Canvas(s);
+    canvas->FillRect(Rectangle(0, 0, w, h), Color(0, 0, 0, 255));
+    SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(255 - std::clamp(alpha, 0, 255)));
+    return canvas;
+}
+
+void AnimationManager::SetMasterAlpha(int alpha)
+{
+    _masterAlpha = std::clamp(alpha, 0, 255);
+    if (_cast) {
+        _cast->AdjustAlpha(_masterAlpha);
+    }
+    RepaintAll(false);
+}
+
+void AnimationManager::SetFadePriority(int priority)
+{
+    if (_cast) {
+        _cast->SetFadePriority(priority);
+    }
+    RepaintAll(false);
+}
+
+void AnimationManager::SetFadeColor(Color color)
+{
+    if (_cast) {
+        _cast->SetFadeColor(color);
+    }
+    RepaintAll(false);
+}
+
+bool AnimationManager::FullFadeRunning() const
+{
+    return (_fadeTarget == 0 && _fadeFrom == 255) || (_fadeTarget == 255 && _fadeFrom == 0);
+}

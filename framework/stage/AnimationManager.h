@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "framework/Export.h"
+#include "framework/geometry/Color.h"
+#include "framework/geometry/Dimension.h"
+#include "framework/runtime/Timer.h"
+#include "framework/stage/Canvas.h"
+
+class Cast;
+class CueListener;
+class Event;
+class GameTime;
+class MouseMoveListener;
+class StageHost;
+class StageScript;
+
+// The stage: the screen canvas, the current cast, the game clock, the running timers and the
+// screen fade. The main loop calls DoIt once per pass; a frame ticks the timers and the script,
+// ticks every member, repaints only the merged dirty rectangles and sends just those to the
+// display (or flips, through a software back buffer, in double-buffered full screen).
+class FRAMEWORK_API AnimationManager : public Canvas, public TimerDriver {
+public:
+    // host is not owned; null reads as a host with default settings.
+    AnimationManager(StageHost* host, SDL_Surface* screen, bool fullScreen);
+    ~AnimationManager() override;
+
+    Cast* GetCast() { return _cast; }
+    // Becomes current at the start of the next frame.
+    void SetCast(Cast* cast);
+    StageScript* GetScript() { return _script; }
+    void SetScript(StageScript* script) { _script = script; }
+    Dimension* GetDimension() { return _dimension; }
+    bool DefaultDialogDragging() const { return _defaultDialogDragging; }
+    void DefaultDialogDragging(bool on) { _defaultDialogDragging = on; }
+    GameTime* GetGameTime() { return _gameTime; }
+    StageHost* GetHost() { return _host; }
+
+    // The back buffer in double-buffered full screen, else the manager itself.
+    Canvas* GetPaintCanvas();
+    // Refused while a whole-screen repaint is queued; else the paint canvas's rules.
+    bool AddDirtyRect(Rectangle* r) override;
+    using Canvas::AddDirtyRect;
+    void ClearDirtyRects() override;
+    // The whole screen in this frame, and in full screen the next two as well.
+    void RepaintAll(bool unused);
+    bool RepaintAllQueued() const { return _repaintAllQueued; }
+    int GetRepaintCountdown() const { return _repaintCountdown; }
+
+    // One frame.
+    void DoIt();
+    void ProcessDirtyRects(bool backBuffer);
+
+    Canvas* CreateFadeCanvas(int alpha);
+    Canvas* GetFadeCanvas() { return _fadeCanvas; }
+    int GetMasterAlpha() const { return _masterAlpha; }
+    void SetMasterAlpha(int alpha);
+    void SetFadePriority(int priority);
+    void SetFadeColor(Color color);
+    // The screen fade runs from full brightness to black or back.
+    bool FullFadeRunning() const;
+
+    bool IsFullScreen() const { return _fullScreen; }
+    bool IsDoubleBuffered() const { return _doubleBuffer; }
+    void SetMasterInput(bool on) { _masterInput = on; }
+    bool MasterInput() const { return _masterInput; }
+    void SetVideoMemThreshold(Uint32 kilobytes) { _videoMemThreshold = kilobytes; }
+
+    // What a frame does to give the processor back after sending its rectangles; 1 ms of sleep
+    // unless replaced (tests and benchmarks step frames without sleeping).
+    void SetFrameYield(std::function<void()> yield) { _yield = std::move(yield); }
+
+private:
+    // Sends the paint canvas's rectangles to the display.
+    void Present(bool backBuffer);
+    // Joins overlapping rectangles of the paint list until no two overlap; the survivors keep
+    // their order. Equivalent to restarting a pairwise scan after every merge, but it re-checks
+    // only the rectangle that grew.
+    void MergeDirtyRects(std::vector<Rectangle*>& list);
+
+    Canvas* _backBuffer = nullptr;
+    Canvas* _fadeCanvas = nullptr;
+    bool _fullScreen;
+    bool _doubleBuffer = true;
+    Cast* _cast = nullptr;
+    Cast* _pendingCast = nullptr;
+    StageScript* _script = nullptr;
+    std::vector<Event*> _events;
+    Dimension* _dimension = nullptr;
+    bool _defaultDialogDragging = true;
+    MouseMoveListener* _mouseMoveListener = nullptr;
+    bool _repaintAllQueued = false;
+    int _repaintCountdown = 0;
+    bool _masterInput = true;
+    int _lastMouseX = 0;
+    int _lastMouseY = 0;
+    Uint32 _lastEventTicks = 0;
+    bool _hovering = false;
+    bool _fadingIn = false;
+    bool _fadingOut = false;
+    Uint32 _fadeDuration = 0;
+    Uint32 _fadeStartTime = 0;
+    CueListener* _fadeListener = nullptr;
+    bool _wantFullScreen = false;
+    bool _modeChangePending = false;
+    bool _resetScreenMode = false;
+    int _masterAlpha = 255;
+    int _fadeTarget = 0;
+    int _fadeFrom = 0;
+    int _forceSixteen = 0;
+    GameTime* _gameTime = nullptr;
+    StageHost* _host;
+    Uint32 _videoMemThreshold = 4000;
+    std::function<void()> _yield;
+};

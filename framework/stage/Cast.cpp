@@ -1,0 +1,727 @@
+#include "framework/stage/Cast.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <SDL_rotozoom.h>
+
+#include "framework/runtime/GameTime.h"
+#include "framework/runtime/Ticks.h"
+#include "framework/stage/AnimationManager.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/CastMember.h"
+#include "framework/stage/CastMemberText.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/StageDialog.h"
+#include "framework/stage/StageHost.h"
+#include "framework/stage/StageListeners.h"
+
+namespace {
+
+// A press this close to a cancelled release lies off every screen.
+constexpr int CancelledPosition = 10000;
+
+Rectangle ClipOf(const Rectangle& a, const Rectangle& b)
+{
+    int left = std::max<int>(a.x, b.x);
+    int top = std::max<int>(a.y, b.y);
+    int right = std::min<int>(a.x + a.w, b.x + b.w);
+    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
+    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+} // namespace
+
+Cast::Walk::Walk(Cast& cast, std::vector<CastMember*> list) : members(std::move(list)), _cast(cast)
+{
+    _cast._walks.push_back(this);
+}
+
+Cast::Walk::~Walk()
+{
+    auto it = std::find(_cast._walks.begin(), _cast._walks.end(), this);
+    if (it != _cast._walks.end()) {
+        _cast._walks.erase(it);
+    }
+}
+
+Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
+    : Debug("Cast"), _animationManager(manager), _fadeCanvas(fadeCanvas)
+{
+    _screenAlpha = manager ? manager->GetMasterAlpha() : 255;
+}
+
+Cast::~Cast()
+{
+    EndAnimationCycle();
+    _fadeCanvas = nullptr;
+    DestroyCastMembers();
+    if (_cursor && _cursor->_cast == this) {
+        _cursor->_cast = nullptr;
+    }
+    _cursor = nullptr;
+    if (_zoomedBackground) {
+        SDL_FreeSurface(_zoomedBackground);
+        _zoomedBackground = nullptr;
+    }
+}
+
+void Cast::DestroyCastMembers()
+{
+    _receivers.clear();
+    _restricted.clear();
+    _dragObj = nullptr;
+    _trackObj = nullptr;
+    _mouseOverObj = nullptr;
+    _hoverObj = nullptr;
+    while (!_members.empty()) {
+        CastMember* member = _members.front();
+        _members.erase(_members.begin());
+        delete member;
+    }
+    ClearDirtyRects(true);
+    _mainDialog = nullptr;
+    _popupDialog = nullptr;
+    _mouseDownDialog = nullptr;
+    _fpsText = nullptr;
+}
+
+bool Cast::Contains(const CastMember* member) const
+{
+    return member && std::find(_members.begin(), _members.end(), member) != _members.end();
+}
+
+bool Cast::IsMoving()
+{
+    for (CastMember* member : _members) {
+        if (member->IsMoving()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Cast::SetCursor(CastMember* cursor)
+{
+    _cursor = cursor;
+}
+
+void Cast::Start()
+{
+    _mouseOverObj = nullptr;
+    _showFps = false;
+    _fpsStartTicks = 0;
+    _fps = 0;
+    _fpsFrames = 0;
+}
+
+void Cast::Stop()
+{
+    if (_hoverObj) {
+        CastMember* hovered = _hoverObj;
+        _hoverObj = nullptr;
+        hovered->OnMouseHoverEnded();
+    }
+}
+
+void Cast::Add(CastMember* member)
+{
+    if (!member || Contains(member)) {
+        return;
+    }
+    if (member->GetClassMemberType() == MemberTypeCursor) {
+        _cursor = member;
+        return;
+    }
+    int priority = member->GetPriority();
+    auto at = std::find_if(_members.begin(), _members.end(),
+                           [priority](CastMember* m) { return m->GetPriority() >= priority; });
+    _members.insert(at, member);
+    member->Repaint();
+}
+
+void Cast::Remove(CastMember* member, bool resort)
+{
+    if (!member) {
+        return;
+    }
+    if (member == _cursor) {
+        // The cursor is no member; whatever takes it away, the cast lets it go.
+        Rectangle* area = new Rectangle(member->GetScaledRect());
+        if (!AddDirtyRect(area)) {
+            delete area;
+        }
+        _cursor = nullptr;
+        return;
+    }
+    auto it = std::find(_members.begin(), _members.end(), member);
+    if (it == _members.end()) {
+        return;
+    }
+    _members.erase(it);
+    if (resort) {
+        return;
+    }
+    Rectangle* area = new Rectangle(member->GetTotalScreenRect());
+    if (!AddDirtyRect(area)) {
+        delete area;
+    }
+    Forget(member);
+    _removedMembers.push_back(member);
+    member->_removedFrom = this;
+    if (member->_cast == this) {
+        member->_cast = nullptr;
+    }
+}
+
+void Cast::RemoveAll()
+{
+    std::vector<CastMember*> members = _members;
+    for (CastMember* member : members) {
+        Remove(member, false);
+    }
+    _members.clear();
+    _hoverObj = nullptr;
+    _fpsText = nullptr;
+}
+
+void Cast::SafeDelete(CastMember* member)
+{
+    if (!member) {
+        return;
+    }
+    if (Contains(member)) {
+        member->DeleteOnRemovedFromCast(true);
+        member->SetCast(nullptr);
+        return;
+    }
+    delete member;
+}
+
+void Cast::EndAnimationCycle()
+{
+    if (_removedMembers.empty()) {
+        return;
+    }
+    Walk walk(*this, std::vector<CastMember*>(_removedMembers.rbegin(), _removedMembers.rend()));
+    _removedMembers.clear();
+    for (CastMember*& entry : walk.members) {
+        CastMember* member = entry;
+        if (!member) {
+            continue;
+        }
+        entry = nullptr;
+        member->_removedFrom = nullptr;
+        try {
+            member->RemovedFromCast();
+        } catch (...) {
+            DebugVar(-1, "Should never Happen");
+        }
+    }
+}
+
+void Cast::Forget(CastMember* member)
+{
+    if (_dragObj == member) {
+        _dragObj = nullptr;
+    }
+    if (_trackObj == member) {
+        _trackObj = nullptr;
+    }
+    if (_mouseOverObj == member) {
+        _mouseOverObj = nullptr;
+    }
+    if (_hoverObj == member) {
+        _hoverObj = nullptr;
+    }
+    if (_mainDialog == member) {
+        _mainDialog = nullptr;
+    }
+    if (_popupDialog == member) {
+        _popupDialog = nullptr;
+    }
+    if (_mouseDownDialog == member) {
+        _mouseDownDialog = nullptr;
+    }
+    if (_cursor == member) {
+        _cursor = nullptr;
+    }
+    if (_fpsText == member) {
+        _fpsText = nullptr;
+    }
+    for (Walk* walk : _walks) {
+        std::replace(walk->members.begin(), walk->members.end(), member, static_cast<CastMember*>(nullptr));
+    }
+}
+
+void Cast::MemberDestroyed(CastMember* member)
+{
+    auto it = std::find(_members.begin(), _members.end(), member);
+    if (it != _members.end() || member == _cursor) {
+        if (it != _members.end()) {
+            _members.erase(it);
+        }
+        Rectangle* area = new Rectangle(member->GetTotalScreenRect());
+        if (!AddDirtyRect(area)) {
+            delete area;
+        }
+    }
+    _removedMembers.erase(std::remove(_removedMembers.begin(), _removedMembers.end(), member), _removedMembers.end());
+    Forget(member);
+}
+
+bool Cast::AttachDialog(StageDialog* dialog, bool modeless, bool popup)
+{
+    _dialogAttachTicks = 0;
+    if (!dialog && !popup) {
+        if (!_mainDialog && !_popupDialog) {
+            return false;
+        }
+    } else if (dialog) {
+        if (_popupDialog) {
+            return false;
+        }
+        if (popup && !_mainDialog) {
+            return false;
+        }
+        if (!popup && _mainDialog && !_mainDialog->IsModeless()) {
+            return false;
+        }
+    } else {
+        // A pop-up detach is never asked for; there is nothing to do.
+        return false;
+    }
+    if (popup) {
+        modeless = false;
+    }
+
+    if (!dialog) {
+        bool wasPopup = _popupDialog != nullptr;
+        StageDialog* leaving = wasPopup ? _popupDialog : _mainDialog;
+        if (wasPopup) {
+            _popupDialog = nullptr;
+        } else {
+            _mainDialog = nullptr;
+        }
+        int id = leaving->GetID();
+        leaving->Detach();
+        if (_dialogAttachListener) {
+            _dialogAttachListener->DialogDetached(leaving, id, wasPopup);
+        }
+        if (!wasPopup || !_mainDialog) {
+            return false;
+        }
+        if (_dialogAttachListener) {
+            _dialogAttachListener->DialogAttached(_mainDialog, _mainDialog->GetID(), false);
+        }
+        modeless = false;
+    } else if (popup) {
+        _popupDialog = dialog;
+        if (_dialogAttachListener) {
+            _dialogAttachListener->DialogAttached(dialog, dialog->GetID(), true);
+        }
+        if (_mainDialog) {
+            _mainDialog->SetMembersDirty();
+        }
+    } else {
+        _mainDialog = dialog;
+        if (_dialogAttachListener) {
+            _dialogAttachListener->DialogAttached(dialog, dialog->GetID(), false);
+        }
+    }
+
+    if (!modeless) {
+        if (CastMember* pressed = _dragObj ? _dragObj : _trackObj) {
+            pressed->MouseUp(CancelledPosition, CancelledPosition, 1);
+        }
+        if (_mouseOverObj && Contains(_mouseOverObj)) {
+            _mouseOverObj->MouseMove(CancelledPosition, CancelledPosition, false);
+        }
+        _mouseOverObj = nullptr;
+    }
+    _dialogAttachTicks = Ticks::Now();
+    return true;
+}
+
+bool Cast::ForceDialogsDispose()
+{
+    bool found = false;
+    Walk walk(*this, _members);
+    for (CastMember* member : walk.members) {
+        if (!member || !member->IsADialog()) {
+            continue;
+        }
+        if (StageDialog* dialog = dynamic_cast<StageDialog*>(member)) {
+            found = true;
+            dialog->Detach();
+        }
+    }
+    _mainDialog = nullptr;
+    _popupDialog = nullptr;
+    return found;
+}
+
+StageDialog* Cast::GetDialog()
+{
+    return _popupDialog ? _popupDialog : _mainDialog;
+}
+
+bool Cast::ModalDialogUp()
+{
+    return _popupDialog || (_mainDialog && !_mainDialog->IsModeless());
+}
+
+bool Cast::AddDirtyRect(Rectangle* r)
+{
+    if (!r || !r->OnScreen()) {
+        return false;
+    }
+    r->DirtyRectLife = Rectangle::DefaultDirtyRectLife;
+    _dirtyRects.push_back(r);
+    return true;
+}
+
+void Cast::ClearDirtyRects(bool all)
+{
+    for (Rectangle* r : _dirtyRects) {
+        r->DirtyRectLife = all ? 0 : static_cast<Sint16>(r->DirtyRectLife - 1);
+        if (r->DirtyRectLife >= 1) {
+            _keptRects.push_back(r);
+        } else {
+            delete r;
+        }
+    }
+    _dirtyRects.clear();
+    if (!all) {
+        _dirtyRects.swap(_keptRects);
+    }
+    _keptRects.clear();
+}
+
+int Cast::Animate(int averageFps)
+{
+    unsigned int now = 0;
+    if (_animationManager && _animationManager->GetGameTime()) {
+        now = static_cast<unsigned int>(_animationManager->GetGameTime()->Time());
+    }
+    {
+        Walk walk(*this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
+        for (CastMember* member : walk.members) {
+            if (member) {
+                member->Animate(now);
+            }
+        }
+    }
+
+    unsigned int ticks = Ticks::Now();
+    if (_fpsStartTicks == 0) {
+        _fpsStartTicks = ticks;
+    }
+    int result = 0;
+    ++_fpsFrames;
+    if (ticks - _fpsStartTicks > 500) {
+        _fpsStartTicks = ticks;
+        _fps = _fpsFrames * 2;
+        _fpsFrames = 0;
+        result = _fps;
+    }
+    if (_showFps && result > 0 && _fpsText && _fpsText->IsVisible()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "FPS: %d, Ave: %d", _fps, averageFps);
+        SetFPSText(text);
+    }
+    if (_cursor) {
+        _cursor->_dirty = true;
+        _cursor->Animate(now);
+    }
+    return result;
+}
+
+void Cast::SetBackground(Image* image)
+{
+    if (_background && _animationManager) {
+        _animationManager->RepaintAll(false);
+    }
+    _background = image;
+    if (image && _animationManager) {
+        _animationManager->RepaintAll(false);
+    }
+}
+
+void Cast::SetBackgroundOffset(int y, Color& color)
+{
+    _backgroundOffsetY = y;
+    _backgroundFillColor = color;
+}
+
+void Cast::ZoomBackground(float factor, int x, int y)
+{
+    if (factor == 1.0f) {
+        if (_zoomedBackground) {
+            SDL_FreeSurface(_zoomedBackground);
+            _zoomedBackground = nullptr;
+        }
+        _zoomX = 0;
+        _zoomY = 0;
+    } else if (_background && _background->GetCanvas() && _background->GetCanvas()->GetSurface()) {
+        SDL_Surface* zoomed = rotozoomSurface(_background->GetCanvas()->GetSurface(), 0.0, factor, SMOOTHING_ON);
+        if (_zoomedBackground) {
+            SDL_FreeSurface(_zoomedBackground);
+        }
+        _zoomedBackground = zoomed;
+        _zoomX = x;
+        _zoomY = y;
+    } else {
+        DebugVar(-1, "WARNING: a background must be set before it is zoomed");
+    }
+    if (_animationManager) {
+        _animationManager->RepaintAll(false);
+    }
+}
+
+void Cast::PaintBackground(Canvas* canvas, Rectangle* r)
+{
+    if (!canvas || !r) {
+        return;
+    }
+    if (_zoomedBackground) {
+        Rectangle saved = canvas->GetClipRect();
+        canvas->SetClipRect(*r);
+        SDL_Rect from{static_cast<Sint16>(_zoomX), static_cast<Sint16>(_zoomY),
+                      static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
+        SDL_Rect to{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
+        SDL_UpperBlit(_zoomedBackground, &from, canvas->GetSurface(), &to);
+        canvas->SetClipRect(saved);
+    } else if (_background) {
+        Rectangle saved = canvas->GetClipRect();
+        canvas->SetClipRect(*r);
+        if (_backgroundOffsetY > 0) {
+            canvas->FillRect(*r, _backgroundFillColor);
+        }
+        _background->Blit(canvas, 0, _backgroundOffsetY);
+        canvas->SetClipRect(saved);
+    }
+}
+
+int Cast::MarkMoreDirty(Rectangle* r)
+{
+    if (!r) {
+        return 0;
+    }
+    int count = 0;
+    for (CastMember* member : _members) {
+        if (member->IsVisible() && !member->IsDirty() && Rectangle::Intersects(member->GetTotalScreenRect(), *r)) {
+            member->_dirty = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void Cast::PaintOverlay(Canvas* canvas, const std::vector<Rectangle*>& list)
+{
+    Rectangle saved = canvas->GetClipRect();
+    for (Rectangle* r : list) {
+        canvas->SetClipRect(*r);
+        canvas->Blit(*r, *_fadeCanvas, *r);
+    }
+    canvas->SetClipRect(saved);
+}
+
+void Cast::Paint(Canvas* canvas, bool all)
+{
+    if (!canvas || FadeSpecial(canvas)) {
+        return;
+    }
+    const std::vector<Rectangle*>& list = canvas->GetDirtyRects();
+    if (list.empty()) {
+        return;
+    }
+    bool overlay = _fadeActive && _fadeCanvas;
+    bool overlayDone = false;
+    Rectangle saved = canvas->GetClipRect();
+    Walk walk(*this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
+    for (CastMember*& entry : walk.members) {
+        if (!entry) {
+            continue;
+        }
+        if (overlay && !overlayDone && _fadePriority > entry->GetPriority()) {
+            overlayDone = true;
+            PaintOverlay(canvas, list);
+        }
+        if (!entry) {
+            continue;
+        }
+        CastMember* member = entry;
+        if (all) {
+            for (Rectangle* r : list) {
+                canvas->SetClipRect(*r);
+                member->Update(canvas);
+                canvas->SetClipRect(saved);
+                if (!entry) {
+                    break;
+                }
+            }
+            continue;
+        }
+        if (!member->IsDirty()) {
+            continue;
+        }
+        // A dirty member is painted into every dirty rectangle it meets, clipped to their
+        // overlap, so nothing outside what is sent changes and nothing inside stays stale.
+        bool painted = false;
+        for (Rectangle* r : list) {
+            Rectangle total = member->GetTotalScreenRect();
+            if (!Rectangle::Intersects(total, *r)) {
+                continue;
+            }
+            canvas->SetClipRect(ClipOf(total, *r));
+            member->Update(canvas);
+            canvas->SetClipRect(saved);
+            painted = true;
+            if (!entry) {
+                break;
+            }
+        }
+        if (entry && !painted && !member->GetRect().OnScreen()) {
+            member->ResetDirty();
+        }
+    }
+    if (overlay && !overlayDone) {
+        PaintOverlay(canvas, list);
+    }
+}
+
+void Cast::AddCursorDirty()
+{
+    if (!_cursor || !_cursor->IsVisible()) {
+        return;
+    }
+    Rectangle* r = new Rectangle(_cursor->GetScaledRect());
+    if (!AddDirtyRect(r)) {
+        delete r;
+    }
+}
+
+void Cast::PaintCursor(Canvas* canvas, bool)
+{
+    if (!canvas || !_cursor || !_cursor->IsVisible()) {
+        return;
+    }
+    Rectangle saved = canvas->GetClipRect();
+    canvas->SetClipRect(nullptr);
+    _cursor->Paint(canvas);
+    Rectangle* r = new Rectangle(_cursor->GetScaledRect());
+    if (!AddDirtyRect(r)) {
+        delete r;
+    }
+    canvas->SetClipRect(saved);
+}
+
+bool Cast::FadeSpecial(Canvas* canvas)
+{
+    if (!_animationManager || !_fadeActive || !_fadeCanvas) {
+        return false;
+    }
+    StageHost* host = _animationManager->GetHost();
+    if ((host && host->GetHighDetail()) || (!host) || !_animationManager->FullFadeRunning()) {
+        return false;
+    }
+    int side = std::clamp(256 - _screenAlpha, 10, 200);
+    int width = _fadeCanvas->GetW();
+    int height = _fadeCanvas->GetH();
+    Rectangle saved = canvas->GetClipRect();
+    for (int x = 0; x < width; x += side) {
+        for (int y = 0; y < height; y += side) {
+            int x2 = std::min(x + side, width - 1);
+            int y2 = std::min(y + side, height - 1);
+            SDL_Surface* s = canvas->GetSurface();
+            Color c[4] = {canvas->GetPixel(s, x, y), canvas->GetPixel(s, x2, y), canvas->GetPixel(s, x, y2),
+                          canvas->GetPixel(s, x2, y2)};
+            auto mean = [&](Uint8 Color::*channel) {
+                int sum = (c[0].*channel) + (c[1].*channel) + (c[2].*channel) + (c[3].*channel);
+                return static_cast<Uint8>(sum / 4 * (200 - side) / 200);
+            };
+            Color block(mean(&Color::r), mean(&Color::g), mean(&Color::b), mean(&Color::a));
+            Rectangle area(x, y, side, side);
+            canvas->SetClipRect(area);
+            canvas->FillRect(area, block);
+            canvas->SetClipRect(saved);
+        }
+    }
+    return true;
+}
+
+void Cast::AdjustAlpha(int alpha)
+{
+    alpha = std::min(alpha, 255);
+    _screenAlpha = alpha;
+    if (!_fadeCanvas) {
+        return;
+    }
+    if (alpha == 255) {
+        if (_fadeActive) {
+            _fadeActive = false;
+            if (_animationManager) {
+                _animationManager->RepaintAll(false);
+            }
+        }
+        return;
+    }
+    StageHost* host = _animationManager ? _animationManager->GetHost() : nullptr;
+    bool highDetail = !host || host->GetHighDetail();
+    if (highDetail && _fadeCanvas->GetSurface()) {
+        SDL_SetAlpha(_fadeCanvas->GetSurface(), SDL_SRCALPHA | SDL_RLEACCEL,
+                     static_cast<Uint8>(255 - std::max(alpha, 0)));
+    }
+    if (!_fadeActive) {
+        _fadeActive = true;
+        if (_animationManager) {
+            _animationManager->RepaintAll(false);
+        }
+    }
+}
+
+void Cast::SetFadePriority(int priority)
+{
+    _fadePriority = priority;
+    if (_fadeActive && _animationManager) {
+        _animationManager->RepaintAll(false);
+    }
+}
+
+void Cast::SetFadeColor(Color color)
+{
+    if (_fadeCanvas) {
+        _fadeCanvas->Clear(color);
+    }
+    if (_fadeActive && _animationManager) {
+        _animationManager->RepaintAll(false);
+    }
+}
+
+void Cast::ShowFPS(bool show, Font* font)
+{
+    _showFps = show;
+    if (!show) {
+        if (_fpsText) {
+            _fpsText->Hide();
+        }
+        return;
+    }
+    if (!_fpsText) {
+        Color grey(192, 192, 192, 255);
+        CastMemberText* text = new CastMemberText(this, "FPS: ", font, grey, grey, Color(0, 0, 0, 255), 250, 20, 10, 0);
+        // The cast made it, so it goes with the cast: removed, it deletes itself.
+        text->DeleteOnRemovedFromCast(true);
+        _fpsText = text;
+    }
+    _fpsText->Show();
+}
+
+void Cast::SetFPSText(const std::string& text)
+{
+    if (_fpsText) {
+        _fpsText->SetText(text);
+    }
+}
