@@ -417,25 +417,30 @@ void Canvas::DrawRect(const Rectangle& r, const Color& c)
     if (!guard.Ok()) {
         return;
     }
-    int width = _surface->w;
-    int height = _surface->h;
+    // Like every other drawing call, the outline stays inside the clip rectangle: the stage
+    // clips each member to what the frame repaints.
+    const SDL_Rect& clip = _surface->clip_rect;
+    int minX = std::max<int>(clip.x, 0);
+    int minY = std::max<int>(clip.y, 0);
+    int maxX = std::min<int>(clip.x + clip.w, _surface->w) - 1;
+    int maxY = std::min<int>(clip.y + clip.h, _surface->h) - 1;
     int left = r.x;
     int right = r.x + r.w - 1;
     int top = r.y;
     int bottom = r.y + r.h - 1;
-    int firstColumn = std::max(left, 0);
-    int lastColumn = std::min(right, width - 1);
-    for (int y = std::max(top, 0); y <= std::min(bottom, height - 1); ++y) {
+    int firstColumn = std::max(left, minX);
+    int lastColumn = std::min(right, maxX);
+    for (int y = std::max(top, minY); y <= std::min(bottom, maxY); ++y) {
         if (y == top || y == bottom) {
             for (int x = firstColumn; x <= lastColumn; ++x) {
                 pixels::Write(_surface, x, y, pixel);
             }
             continue;
         }
-        if (left >= 0 && left < width) {
+        if (left >= minX && left <= maxX) {
             pixels::Write(_surface, left, y, pixel);
         }
-        if (right >= 0 && right < width) {
+        if (right >= minX && right <= maxX) {
             pixels::Write(_surface, right, y, pixel);
         }
     }

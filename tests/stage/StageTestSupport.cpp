@@ -1,0 +1,133 @@
+#include "tests/stage/StageTestSupport.h"
+
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Cast.h"
+#include "tests/support/SurfaceCompare.h"
+
+namespace stage_support {
+
+void StageTest::SetUp()
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+}
+
+void StageTest::TearDown()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _screen = nullptr;
+}
+
+SDL_Surface* StageTest::OpenScreen(bool fullScreen)
+{
+    _screen = SDL_SetVideoMode(800, 600, 32, fullScreen ? SDL_FULLSCREEN : SDL_SWSURFACE);
+    EXPECT_NE(_screen, nullptr) << SDL_GetError();
+    return _screen;
+}
+
+RecordingManager::RecordingManager(StageHost* host, SDL_Surface* screen, bool fullScreen)
+    : AnimationManager(host, screen, fullScreen)
+{
+    SetFrameYield([] {});
+}
+
+void RecordingManager::UpdateRects()
+{
+    ++updates;
+    for (Rectangle* r : GetDirtyRects()) {
+        sent.push_back(Rectangle(r->x, r->y, r->w, r->h));
+    }
+    AnimationManager::UpdateRects();
+}
+
+bool RecordingManager::Flip()
+{
+    ++flips;
+    return AnimationManager::Flip();
+}
+
+BoxMember::BoxMember(Cast* cast, int x, int y, int w, int h, int priority, Color c, bool outlined)
+    : CastMember(cast, x, y, priority), color(c), outline(outlined)
+{
+    SetDimensions(w, h);
+    Show();
+}
+
+void BoxMember::Paint(Canvas* canvas)
+{
+    ++paints;
+    if (_shadowX != 0 || _shadowY != 0) {
+        Rectangle& shadow = GetShadowRect();
+        canvas->FillRect(shadow, Color(color.r / 3, color.g / 3, color.b / 3, 255));
+    }
+    if (outline) {
+        canvas->DrawRect(GetRect(), color);
+    } else {
+        canvas->FillRect(GetRect(), color);
+    }
+}
+
+void BoxMember::Animate(unsigned int time)
+{
+    ++ticks;
+    lastTime = time;
+    CastMember::Animate(time);
+    if (onAnimate) {
+        onAnimate(this);
+    }
+}
+
+void BoxMember::RemovedFromCast()
+{
+    ++removedTold;
+    CastMember::RemovedFromCast();
+}
+
+TestDialog::TestDialog(Cast* cast, int x, int y, bool isModeless) : StageDialog(cast, x, y, 5), modeless(isModeless)
+{
+    SetDimensions(100, 60);
+    Show();
+}
+
+void TestDialog::Detach()
+{
+    ++detached;
+    Hide();
+    SetCast(nullptr);
+}
+
+bool TestDialog::MouseUp(int, int, int)
+{
+    return true;
+}
+
+SDL_Surface* RenderFromScratch(AnimationManager& stage, SDL_Surface* background)
+{
+    SDL_Surface* screen = stage.GetSurface();
+    SDL_Surface* out = SDL_CreateRGBSurface(0, screen->w, screen->h, 32, screen->format->Rmask,
+                                            screen->format->Gmask, screen->format->Bmask, 0);
+    Canvas canvas(out);
+    if (background) {
+        SDL_BlitSurface(background, nullptr, out, nullptr);
+    }
+    Cast* cast = stage.GetCast();
+    bool overlay = cast->FadeActive() && stage.GetFadeCanvas();
+    bool overlayDone = false;
+    Rectangle whole(0, 0, screen->w, screen->h);
+    std::vector<CastMember*>& members = cast->GetCastMembers();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (overlay && !overlayDone && cast->GetFadePriority() > (*it)->GetPriority()) {
+            overlayDone = true;
+            canvas.Blit(whole, *stage.GetFadeCanvas(), whole);
+        }
+        if ((*it)->IsVisible()) {
+            (*it)->Paint(&canvas);
+        }
+    }
+    if (overlay && !overlayDone) {
+        canvas.Blit(whole, *stage.GetFadeCanvas(), whole);
+    }
+    canvas.SetSurface(nullptr);
+    return out;
+}
+
+} // namespace stage_support
