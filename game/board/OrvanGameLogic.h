@@ -148,6 +148,10 @@ public:
     Point _firstDeepCell;
 
 private:
+    // What a match does to an open cell in the current round and cycle.
+    enum class CellSteps { None, OneStep, TwoStep };
+    CellSteps StepsOfRound() const;
+    bool IsBelowHole(int column, int row) const;
     void FillUntilPlayable();
     // The first gem kind and the number of kinds of the current round, kept within 1..9 and
     // 3..9 so that every draw is a real gem; warns when the configuration needed clamping.
