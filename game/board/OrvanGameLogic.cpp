@@ -36,7 +36,7 @@ OrvanGameLogic::~OrvanGameLogic()
     FreeGrids();
 }
 
-int OrvanGameLogic::GetStartLives() const { return _config->_lives; }
+int OrvanGameLogic::GetStartLives() const { return std::clamp(_config->_lives, 0, MaxLives); }
 int OrvanGameLogic::GetMaxMultiple() const { return _config->_maxMultiple; }
 int OrvanGameLogic::GetBonusLifeScore() const { return _config->_bonusLifeScore; }
 int OrvanGameLogic::GetBonusLifeScore2() const { return _config->_bonusLifeScore2; }
@@ -828,7 +828,9 @@ int OrvanGameLogic::AddScore(int points)
     _score += points;
     _roundScore += points;
     if (_score >= _nextLifeScore && _score >= _config->_bonusLifeScore) {
-        _lives = std::min(_lives + 1, MaxLives);
+        // Lives already above the cap stay where they are.
+        if (_lives < MaxLives)
+            ++_lives;
         _nextLifeScore += _config->_bonusLifeScore2;
         if (_listener)
             _listener->ExtraLife(_nextLifeScore, 1);
@@ -841,7 +843,15 @@ void OrvanGameLogic::Reset()
     SetScore(0);
     SetRoundScore(0);
     _nextLifeScore = _config->_bonusLifeScore;
-    _lives = _config->_lives;
+    SetLives(_config->_lives);
+}
+
+void OrvanGameLogic::SetLives(int lives)
+{
+    const int kept = std::clamp(lives, 0, MaxLives);
+    if (kept != lives)
+        DebugVar(-1, "WARNING: %d lives is outside 0 to %d; %d are kept", lives, MaxLives, kept);
+    _lives = kept;
 }
 
 LevelInfo* OrvanGameLogic::SelectLevel(int level)

@@ -95,6 +95,9 @@ public:
     int GetRoundScore() const { return _roundScore; }
     void SetRoundScore(int score) { _roundScore = score; }
     int AddScore(int points);
+    int GetLives() const { return _lives; }
+    // Keeps lives within 0 to MaxLives; the way in for lives read from a file.
+    void SetLives(int lives);
     void Reset();
     LevelInfo* SelectLevel(int level);
     RoundInfo* SelectRound(int level, int round);
