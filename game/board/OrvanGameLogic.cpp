@@ -36,7 +36,7 @@ OrvanGameLogic::~OrvanGameLogic()
     FreeGrids();
 }
 
-int OrvanGameLogic::GetStartLives() const { return _config->_lives; }
+int OrvanGameLogic::GetStartLives() const { return std::clamp(_config->_lives, 0, MaxLives); }
 int OrvanGameLogic::GetMaxMultiple() const { return _config->_maxMultiple; }
 int OrvanGameLogic::GetBonusLifeScore() const { return _config->_bonusLifeScore; }
 int OrvanGameLogic::GetBonusLifeScore2() const { return _config->_bonusLifeScore2; }
@@ -554,10 +554,8 @@ void OrvanGameLogic::MarkCellMatched(int column, int row)
         return;
     }
 
-    const bool laterCycle = _cycle >= _config->_silverCycle && _cycle != 4 && _cycle != 5;
-    const bool oneStep = goal == 1 && !laterCycle;
-    const bool twoStep = goal == 2 || laterCycle;
-    if (oneStep) {
+    const CellSteps steps = StepsOfRound();
+    if (steps == CellSteps::OneStep) {
         if (state != CellState::Plain)
             return;
         state = CellState::Gold;
@@ -565,7 +563,7 @@ void OrvanGameLogic::MarkCellMatched(int column, int row)
         AddScore(_config->_goldPoints);
         if (_listener)
             _listener->CellGilded(column, row, gem, _config->_goldPoints);
-    } else if (twoStep) {
+    } else if (steps == CellSteps::TwoStep) {
         if (state == CellState::Plain) {
             state = CellState::Silver;
             _touched[column][row] = 1;
@@ -583,16 +581,40 @@ void OrvanGameLogic::MarkCellMatched(int column, int row)
     }
 }
 
+OrvanGameLogic::CellSteps OrvanGameLogic::StepsOfRound() const
+{
+    const int goal = _roundInfo ? _roundInfo->_goal : 0;
+    if (goal == 0)
+        return CellSteps::None;
+    const bool laterCycle = _cycle >= _config->_silverCycle && _cycle != 4 && _cycle != 5;
+    if (goal == 1 && !laterCycle)
+        return CellSteps::OneStep;
+    if (goal == 2 || laterCycle)
+        return CellSteps::TwoStep;
+    return CellSteps::None;
+}
+
+bool OrvanGameLogic::IsBelowHole(int column, int row) const
+{
+    for (int y = row + 1; y < _rows; ++y)
+        if (_cellStates[column][y] == CellState::NoCell)
+            return true;
+    return false;
+}
+
+// A cell under a hole is never refilled from above, so once its gem goes it may never hold
+// another match: a cell that could still turn gold in this round is gilded at once. A gold
+// cell has nothing left to gain, and a covered cell keeps its gem, so both are left alone.
 bool OrvanGameLogic::GildIfBelowHole(int column, int row)
 {
-    if (!IsOnBoard(column, row))
+    if (!IsOnBoard(column, row) || _filling)
         return false;
-    bool hole = false;
-    for (int y = row + 1; y < _rows && !hole; ++y)
-        hole = _cellStates[column][y] == CellState::NoCell;
-    if (!hole)
+    int& state = _cellStates[column][row];
+    if (state != CellState::Plain && state != CellState::Silver)
         return false;
-    _cellStates[column][row] = CellState::Gold;
+    if (StepsOfRound() == CellSteps::None || !IsBelowHole(column, row))
+        return false;
+    state = CellState::Gold;
     _touched[column][row] = 1;
     _curseMatched[column][row] = 0;
     AddScore(_config->_goldPoints);
@@ -806,7 +828,9 @@ int OrvanGameLogic::AddScore(int points)
     _score += points;
     _roundScore += points;
     if (_score >= _nextLifeScore && _score >= _config->_bonusLifeScore) {
-        _lives = std::min(_lives + 1, MaxLives);
+        // Lives already above the cap stay where they are.
+        if (_lives < MaxLives)
+            ++_lives;
         _nextLifeScore += _config->_bonusLifeScore2;
         if (_listener)
             _listener->ExtraLife(_nextLifeScore, 1);
@@ -819,7 +843,15 @@ void OrvanGameLogic::Reset()
     SetScore(0);
     SetRoundScore(0);
     _nextLifeScore = _config->_bonusLifeScore;
-    _lives = _config->_lives;
+    SetLives(_config->_lives);
+}
+
+void OrvanGameLogic::SetLives(int lives)
+{
+    const int kept = std::clamp(lives, 0, MaxLives);
+    if (kept != lives)
+        DebugVar(-1, "WARNING: %d lives is outside 0 to %d; %d are kept", lives, MaxLives, kept);
+    _lives = kept;
 }
 
 LevelInfo* OrvanGameLogic::SelectLevel(int level)

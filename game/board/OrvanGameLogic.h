@@ -95,6 +95,9 @@ public:
     int GetRoundScore() const { return _roundScore; }
     void SetRoundScore(int score) { _roundScore = score; }
     int AddScore(int points);
+    int GetLives() const { return _lives; }
+    // Keeps lives within 0 to MaxLives; the way in for lives read from a file.
+    void SetLives(int lives);
     void Reset();
     LevelInfo* SelectLevel(int level);
     RoundInfo* SelectRound(int level, int round);
@@ -148,6 +151,10 @@ public:
     Point _firstDeepCell;
 
 private:
+    // What a match does to an open cell in the current round and cycle.
+    enum class CellSteps { None, OneStep, TwoStep };
+    CellSteps StepsOfRound() const;
+    bool IsBelowHole(int column, int row) const;
     void FillUntilPlayable();
     // The first gem kind and the number of kinds of the current round, kept within 1..9 and
     // 3..9 so that every draw is a real gem; warns when the configuration needed clamping.

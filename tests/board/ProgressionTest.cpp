@@ -161,3 +161,41 @@ TEST(OrvanGameLogic, EverythingAfterAFailedLoadIsGuarded)
     EXPECT_FALSE(logic.ReleaseUncovered());
     EXPECT_EQ(LogCount("ERROR: "), errors + 4);
 }
+
+TEST(OrvanGameLogic, LivesAreKeptWithinTheCapWhereverTheyAreSet)
+{
+    struct Case {
+        int configured;
+        int kept;
+        bool warned;
+    };
+    const Case cases[] = {{25, 21, true}, {21, 21, false}, {3, 3, false}, {0, 0, false}, {-2, 0, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.configured);
+        Board board;
+        OrvanGameLogic& logic = *board.logic;
+        const int warnings = LogCount("WARNING: ");
+        board.config->_lives = test.configured;
+        logic.Reset();
+        EXPECT_EQ(logic._lives, test.kept);
+        EXPECT_EQ(logic.GetStartLives(), test.kept);
+        EXPECT_EQ(LogCount("WARNING: "), warnings + (test.warned ? 1 : 0));
+
+        logic.SetLives(5);
+        logic.SetLives(test.configured);
+        EXPECT_EQ(logic._lives, test.kept);
+        EXPECT_EQ(logic.GetLives(), test.kept);
+    }
+}
+
+TEST(OrvanGameLogic, ExtraLifeNeverLowersLivesAboveTheCap)
+{
+    Board board;
+    OrvanGameLogic& logic = *board.logic;
+    // The game script may write the field directly.
+    logic._lives = 25;
+    logic.AddScore(50000);
+    EXPECT_EQ(logic._lives, 25);
+    EXPECT_EQ(logic._nextLifeScore, 150000);
+    EXPECT_EQ(board.listener.events, (Events{"Life 150000 1"}));
+}

@@ -304,3 +304,94 @@ TEST(OrvanGameLogic, HolesAndEmptyCellsMakeNoRun)
     EXPECT_EQ(logic.CountMatched(), 0);
     EXPECT_TRUE(board.listener.events.empty());
 }
+
+TEST(OrvanGameLogic, CurseRunBelowAHoleGildsOnlyACellThatCanStillTurnGold)
+{
+    struct Case {
+        const char* name;
+        int goal;
+        int cycle;
+        const char* state;
+        Events below;
+        int finalState;
+        Events tail;
+        int score;
+    };
+    // "silvercycle" is 3, so goal 3 in cycle 1 changes no cell.
+    const Case cases[] = {
+        {"plain, goal 2", 2, 1, "P", {"Gilded 2 0 10 50"}, CellState::Gold,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 1", "Score 1 1", "Swap 3 1 1"}, 1},
+        {"silver, goal 2", 2, 1, "S", {"Gilded 2 0 10 50"}, CellState::Gold,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 1", "Score 1 1", "Swap 3 1 1"}, 1},
+        {"plain, one-step goal 1", 1, 1, "P", {"Gilded 2 0 10 50"}, CellState::Gold,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 1", "Score 1 1", "Swap 3 1 1"}, 1},
+        {"gold, goal 2", 2, 1, "G", {"Cursed 2 0 10 -100 3"}, CellState::Plain,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -150 -150", "Swap 3 0 0"}, -150},
+        {"gold, goal 1", 1, 1, "G", {"Cursed 2 0 10 -75 3"}, CellState::Plain,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -125 -125", "Swap 3 0 0"}, -125},
+        {"covered", 2, 1, "2", {"Cursed 2 0 10 -25 1"}, -2,
+         {"Scored 0 0 0", "Scored 1 0 0", "Score -75 -75", "Swap 3 0 0"}, -75},
+        {"plain, goal 0", 0, 1, "P", {"Cursed 2 0 10 -25 1"}, CellState::Plain,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -75 -75", "Swap 3 0 0"}, -75},
+        {"plain, goal 3 before silvercycle", 3, 1, "P", {"Cursed 2 0 10 -25 1"}, CellState::Plain,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -75 -75", "Swap 3 0 0"}, -75},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Board board;
+        board.config->_silverCycle = 3;
+        // (2, 0) and (2, 1) stand under the hole at (2, 2).
+        board.Load({"1111", "1111", "1101"}, test.goal, test.cycle);
+        OrvanGameLogic& logic = *board.logic;
+        board.SetGemsTopDown({
+            "45#4",
+            "C564",
+            "6CC5",
+        });
+        board.SetStatesTopDown({"", "", std::string("PP") + test.state + "P"});
+        ASSERT_EQ(logic.Swap(0, 0, 0, 1), 3);
+        Events expected = {"Cursed 0 0 10 -25 1", "Cursed 1 0 10 -25 1"};
+        expected.insert(expected.end(), test.below.begin(), test.below.end());
+        expected.insert(expected.end(), test.tail.begin(), test.tail.end());
+        EXPECT_EQ(board.listener.events, expected);
+        EXPECT_EQ(logic.GetScore(), test.score);
+        EXPECT_EQ(board.listener.points, test.score);
+        EXPECT_EQ(logic._cellStates[2][0], test.finalState);
+    }
+}
+
+TEST(OrvanGameLogic, CurseGemFallenBelowAHoleIsNotPaidASecondTime)
+{
+    Board board;
+    // (2, 0) and (2, 1) stand under the hole at (2, 2).
+    board.Load({"1111", "1111", "1101"}, 2);
+    OrvanGameLogic& logic = *board.logic;
+    board.SetGemsTopDown({
+        "45#4",
+        "C5C4",
+        "6CC5",
+    });
+    ASSERT_EQ(logic.Swap(0, 0, 0, 1), 3);
+    ASSERT_EQ(logic._cellStates[2][0], CellState::Gold);
+    const int afterFirst = logic.GetScore();
+
+    logic.RemoveMatched();
+    board.SetSequence(0, "1");
+    board.SetSequence(1, "2");
+    logic.CollapseAndRefill();
+    logic.ReleaseUncovered();
+    ASSERT_EQ(logic._gems[2][0], OrvanGameLogic::CurseGem);
+    ASSERT_EQ(logic._gems[2][1], OrvanGameLogic::EmptyGem);
+    ASSERT_EQ(logic.ResolveCascade(), 0);
+
+    board.SetGemsTopDown({"", "C7", "6C"});
+    board.listener.Clear();
+    ASSERT_EQ(logic.Swap(0, 0, 0, 1), 3);
+    EXPECT_EQ(board.listener.events,
+              (Events{"Cursed 0 0 10 -25 1", "Cursed 1 0 10 -25 1", "Cursed 2 0 10 -100 3", "Scored 0 0 0",
+                      "Scored 1 0 0", "Scored 2 0 0", "Score " + std::to_string(afterFirst - 150) + " " +
+                                                          std::to_string(afterFirst - 150),
+                      "Swap 3 0 0"}));
+    EXPECT_EQ(logic.GetScore(), afterFirst - 150);
+    EXPECT_EQ(logic._cellStates[2][0], CellState::Plain);
+}
