@@ -196,12 +196,19 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
                 twin = false;
             } else {
                 DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinPath.c_str());
-                if (!Encrypt(_fileName, twinPath) && CanRead(_fileName)) {
-                    // Losing the whole file because its twin cannot be made would be worse than
-                    // reading it plain this once.
-                    DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
-                             _fileName.c_str());
-                    twin = false;
+                if (!Encrypt(_fileName, twinPath)) {
+                    if (CanRead(_fileName)) {
+                        // Losing the whole file because its twin cannot be made would be worse
+                        // than reading it plain this once.
+                        DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
+                                 _fileName.c_str());
+                        twin = false;
+                    } else if (PathExists(_fileName)) {
+                        // A twin made later by a flush would hold only the new keys and shadow
+                        // the plain file's for ever.
+                        _keepPlain = true;
+                        DebugVar(-1, "WARNING: cannot read %s, no scrambled twin is made of it", _fileName.c_str());
+                    }
                 }
             }
         }
@@ -436,9 +443,11 @@ bool ConfigFile::Flush()
     }
     bool twin = UsesTwin();
     std::string target = twin ? _fileName + "e" : _fileName;
-    if (twin ? _keepTwin : _keepPlain) {
+    // A plain file that did not read is not shadowed by a new twin either.
+    if (twin ? _keepTwin || _keepPlain : _keepPlain) {
+        const std::string& kept = twin && _keepTwin ? target : _fileName;
         DebugVar(-1, "ERROR: %s was there but could not be read, it is not overwritten; the changes are kept",
-                 target.c_str());
+                 kept.c_str());
         return false;
     }
     std::vector<std::string> lines;

@@ -114,7 +114,8 @@ private:
     bool _plainOnly = false;
     ConfigFile* _parent = nullptr;
     int _numErrors = 0;
-    // The plain file or the twin existed but could not be read: a flush must not replace it.
+    // The plain file or the twin existed but could not be read: a flush must not replace it, and
+    // no twin is made over a plain file that did not read.
     bool _keepPlain = false;
     bool _keepTwin = false;
 

@@ -373,3 +373,36 @@ TEST_F(ConfigTwinTest, EncryptOfAMissingPlainFileWritesNothing)
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(ConfigTwin::Unscramble(lines[2], 2), "two");
 }
+
+// A plain file that is there but does not read, with no twin yet: a twin made now would hold
+// only the new keys and shadow the plain file's for ever.
+TEST_F(ConfigTwinTest, NoTwinIsMadeOverAPlainFileThatDoesNotRead)
+{
+    const std::string original = "[s]\r\nk=plain\r\nscore=1200\r\n";
+    WriteFile("x.cfg", original);
+    // Its error line reaches the log before the descriptors run out (see above).
+    ConfigFile opensTheLog("absent.cfg", false, false, true);
+    std::unique_ptr<ConfigFile> store;
+    {
+        NoFreeDescriptors exhausted;
+        store = std::make_unique<ConfigFile>("x.cfg");
+    }
+    EXPECT_EQ(Lookup(*store, "s", "k"), "<missing>");
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: cannot read x.cfg, no scrambled twin is made of it"));
+
+    store->Write("s", "new", "1");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->IsModified());
+    EXPECT_TRUE(testing_support::DebugLogContains("ERROR: x.cfg was there but could not be read, it is not overwritten"));
+    // Nor later, when the switch is off and the plain file would be the target.
+    ConfigFile::TurnEncryption(false);
+    EXPECT_FALSE(store->Flush());
+    ConfigFile::TurnEncryption(true);
+    store.reset();
+    EXPECT_FALSE(Exists("x.cfge"));
+    EXPECT_EQ(ReadFile("x.cfg"), original);
+
+    ConfigFile again("x.cfg");
+    EXPECT_EQ(Lookup(again, "s", "k"), "plain");
+    EXPECT_EQ(Lookup(again, "s", "score"), "1200");
+}
