@@ -242,10 +242,13 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
             continue;
         }
         std::string::size_type equals = line.find('=');
-        if (equals == std::string::npos) {
-            _entries[section + "/" + line] = MultiType(line);
+        std::string key = equals == std::string::npos ? line : line.substr(0, equals);
+        std::string mapKey = section + "/" + key;
+        _entries[mapKey] = MultiType(equals == std::string::npos ? line : line.substr(equals + 1));
+        if (section.find('/') != std::string::npos) {
+            _sectionEnds[mapKey] = section.size();
         } else {
-            _entries[section + "/" + line.substr(0, equals)] = MultiType(line.substr(equals + 1));
+            _sectionEnds.erase(mapKey);
         }
     }
 }
@@ -379,7 +382,9 @@ bool ConfigFile::Write(std::string section, std::string key, std::string value)
             c = ' ';
         }
     }
-    _entries[section + "/" + key] = MultiType(value);
+    std::string mapKey = section + "/" + key;
+    _entries[mapKey] = MultiType(value);
+    _sectionEnds.erase(mapKey);
     _modified = true;
     return true;
 }
@@ -418,6 +423,7 @@ bool ConfigFile::Write(std::string section, std::string key, Color value)
 void ConfigFile::DeleteKey(std::string section, std::string key)
 {
     _entries.erase(section + "/" + key);
+    _sectionEnds.erase(section + "/" + key);
     _modified = true;
 }
 
@@ -428,6 +434,7 @@ void ConfigFile::DeleteSection(std::string section)
     }
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (SectionOf(it->first) == section) {
+            _sectionEnds.erase(it->first);
             it = _entries.erase(it);
         } else {
             ++it;
@@ -454,7 +461,7 @@ bool ConfigFile::Flush()
     std::string lastSection;
     for (const auto& [mapKey, value] : _entries) {
         std::string section, key;
-        if (!SplitMapKey(mapKey, section, key)) {
+        if (!SplitForFlush(mapKey, section, key)) {
             continue;
         }
         if (section != lastSection) {
@@ -474,6 +481,17 @@ bool ConfigFile::Flush()
         return false;
     }
     _modified = false;
+    return true;
+}
+
+bool ConfigFile::SplitForFlush(const std::string& mapKey, std::string& section, std::string& key) const
+{
+    auto end = _sectionEnds.find(mapKey);
+    if (end == _sectionEnds.end()) {
+        return SplitMapKey(mapKey, section, key);
+    }
+    section = mapKey.substr(0, end->second);
+    key = mapKey.substr(end->second + 1);
     return true;
 }
 
