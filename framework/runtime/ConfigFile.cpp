@@ -232,7 +232,16 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
 {
     std::string section;
     for (size_t n = 0; n < lines.size(); ++n) {
-        std::string line = twin ? ConfigTwin::Unscramble(lines[n], static_cast<int>(n)) : lines[n];
+        std::string line = lines[n];
+        bool damaged = false;
+        if (twin) {
+            line = ConfigTwin::Unscramble(lines[n], static_cast<int>(n), damaged);
+        }
+        if (damaged) {
+            std::string twinPath = _fileName + "e";
+            DebugVar(-1, "WARNING: %s line %d is damaged, read with blanks in place", twinPath.c_str(),
+                     static_cast<int>(n) + 1);
+        }
         if (line.empty() || line[0] == '#' || line[0] == ';') {
             continue;
         }
