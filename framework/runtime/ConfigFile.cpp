@@ -196,12 +196,19 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
                 twin = false;
             } else {
                 DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinPath.c_str());
-                if (!Encrypt(_fileName, twinPath) && CanRead(_fileName)) {
-                    // Losing the whole file because its twin cannot be made would be worse than
-                    // reading it plain this once.
-                    DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
-                             _fileName.c_str());
-                    twin = false;
+                if (!Encrypt(_fileName, twinPath)) {
+                    if (CanRead(_fileName)) {
+                        // Losing the whole file because its twin cannot be made would be worse
+                        // than reading it plain this once.
+                        DebugVar(-1, "WARNING: cannot write the scrambled twin %s, reading %s", twinPath.c_str(),
+                                 _fileName.c_str());
+                        twin = false;
+                    } else if (PathExists(_fileName)) {
+                        // A twin made later by a flush would hold only the new keys and shadow
+                        // the plain file's for ever.
+                        _keepPlain = true;
+                        DebugVar(-1, "WARNING: cannot read %s, no scrambled twin is made of it", _fileName.c_str());
+                    }
                 }
             }
         }
@@ -225,7 +232,16 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
 {
     std::string section;
     for (size_t n = 0; n < lines.size(); ++n) {
-        std::string line = twin ? ConfigTwin::Unscramble(lines[n], static_cast<int>(n)) : lines[n];
+        std::string line = lines[n];
+        bool damaged = false;
+        if (twin) {
+            line = ConfigTwin::Unscramble(lines[n], static_cast<int>(n), damaged);
+        }
+        if (damaged) {
+            std::string twinPath = _fileName + "e";
+            DebugVar(-1, "WARNING: %s line %d is damaged, read with blanks in place", twinPath.c_str(),
+                     static_cast<int>(n) + 1);
+        }
         if (line.empty() || line[0] == '#' || line[0] == ';') {
             continue;
         }
@@ -235,10 +251,13 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
             continue;
         }
         std::string::size_type equals = line.find('=');
-        if (equals == std::string::npos) {
-            _entries[section + "/" + line] = MultiType(line);
+        std::string key = equals == std::string::npos ? line : line.substr(0, equals);
+        std::string mapKey = section + "/" + key;
+        _entries[mapKey] = MultiType(equals == std::string::npos ? line : line.substr(equals + 1));
+        if (section.find('/') != std::string::npos) {
+            _sectionEnds[mapKey] = section.size();
         } else {
-            _entries[section + "/" + line.substr(0, equals)] = MultiType(line.substr(equals + 1));
+            _sectionEnds.erase(mapKey);
         }
     }
 }
@@ -372,7 +391,9 @@ bool ConfigFile::Write(std::string section, std::string key, std::string value)
             c = ' ';
         }
     }
-    _entries[section + "/" + key] = MultiType(value);
+    std::string mapKey = section + "/" + key;
+    _entries[mapKey] = MultiType(value);
+    _sectionEnds.erase(mapKey);
     _modified = true;
     return true;
 }
@@ -411,6 +432,7 @@ bool ConfigFile::Write(std::string section, std::string key, Color value)
 void ConfigFile::DeleteKey(std::string section, std::string key)
 {
     _entries.erase(section + "/" + key);
+    _sectionEnds.erase(section + "/" + key);
     _modified = true;
 }
 
@@ -421,6 +443,7 @@ void ConfigFile::DeleteSection(std::string section)
     }
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (SectionOf(it->first) == section) {
+            _sectionEnds.erase(it->first);
             it = _entries.erase(it);
         } else {
             ++it;
@@ -436,16 +459,18 @@ bool ConfigFile::Flush()
     }
     bool twin = UsesTwin();
     std::string target = twin ? _fileName + "e" : _fileName;
-    if (twin ? _keepTwin : _keepPlain) {
+    // A plain file that did not read is not shadowed by a new twin either.
+    if (twin ? _keepTwin || _keepPlain : _keepPlain) {
+        const std::string& kept = twin && _keepTwin ? target : _fileName;
         DebugVar(-1, "ERROR: %s was there but could not be read, it is not overwritten; the changes are kept",
-                 target.c_str());
+                 kept.c_str());
         return false;
     }
     std::vector<std::string> lines;
     std::string lastSection;
     for (const auto& [mapKey, value] : _entries) {
         std::string section, key;
-        if (!SplitMapKey(mapKey, section, key)) {
+        if (!SplitForFlush(mapKey, section, key)) {
             continue;
         }
         if (section != lastSection) {
@@ -465,6 +490,17 @@ bool ConfigFile::Flush()
         return false;
     }
     _modified = false;
+    return true;
+}
+
+bool ConfigFile::SplitForFlush(const std::string& mapKey, std::string& section, std::string& key) const
+{
+    auto end = _sectionEnds.find(mapKey);
+    if (end == _sectionEnds.end()) {
+        return SplitMapKey(mapKey, section, key);
+    }
+    section = mapKey.substr(0, end->second);
+    key = mapKey.substr(end->second + 1);
     return true;
 }
 

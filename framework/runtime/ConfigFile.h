@@ -99,6 +99,7 @@ private:
                    bool encryptedRequired);
     bool UsesTwin() const;
     void ReadLines(const std::vector<std::string>& lines, bool twin);
+    bool SplitForFlush(const std::string& mapKey, std::string& section, std::string& key) const;
     MultiType GetValue(const std::string& section, const std::string& key);
     Point ParsePoint(const std::string& section, const std::string& key);
     Color ParseColor(const std::string& section, const std::string& key);
@@ -114,9 +115,13 @@ private:
     bool _plainOnly = false;
     ConfigFile* _parent = nullptr;
     int _numErrors = 0;
-    // The plain file or the twin existed but could not be read: a flush must not replace it.
+    // The plain file or the twin existed but could not be read: a flush must not replace it, and
+    // no twin is made over a plain file that did not read.
     bool _keepPlain = false;
     bool _keepTwin = false;
+    // Where the section ends in map keys whose section, read from a file, holds a slash: a flush
+    // writes such a section whole, though lookups and listings split at the first slash.
+    std::map<std::string, std::string::size_type> _sectionEnds;
 
     static std::atomic<bool> s_encryption;
     static std::atomic<int> s_level;

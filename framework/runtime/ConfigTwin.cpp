@@ -5,6 +5,7 @@
 namespace {
 
 constexpr char Marker = static_cast<char>(ScrambleKeys::ConfigEscapeMarker);
+constexpr char CtrlZ = 0x1A;
 
 int Cycle(int value, int length)
 {
@@ -47,8 +48,27 @@ std::string ConfigTwin::Scramble(const std::string& line, int lineNumber)
 
 std::string ConfigTwin::Unscramble(const std::string& line, int lineNumber)
 {
+    bool cutShort = false;
+    return Decode(line, lineNumber, cutShort);
+}
+
+std::string ConfigTwin::Unscramble(const std::string& line, int lineNumber, bool& damaged)
+{
+    std::string out = Decode(line, lineNumber, damaged);
+    for (char& c : out) {
+        if (c == '\n' || c == CtrlZ) {
+            c = ' ';
+            damaged = true;
+        }
+    }
+    return out;
+}
+
+std::string ConfigTwin::Decode(const std::string& line, int lineNumber, bool& cutShort)
+{
     std::string out;
     out.reserve(line.size());
+    cutShort = false;
     std::string::size_type p = 0;
     while (p < line.size()) {
         if (line[p] == Marker && p + 1 < line.size() && line[p + 1] == Marker) {
@@ -56,6 +76,8 @@ std::string ConfigTwin::Unscramble(const std::string& line, int lineNumber)
             // doubled marker in the restored text is therefore plain text and stays.
             if (p + 2 < line.size()) {
                 out += line[p + 2];
+            } else {
+                cutShort = true;
             }
             p += 3;
             continue;

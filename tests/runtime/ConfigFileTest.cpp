@@ -463,3 +463,43 @@ TEST_F(ConfigFileTest, WrittenGeometryReadsBack)
     EXPECT_EQ(store.ValueAsDimension("g", "size", Dimension()), Dimension(800, 600));
     EXPECT_EQ(store.ValueAsColor("g", "color", Color()), Color(10, 20, 30, 255));
 }
+
+// A section read from a file may hold a slash, which Write refuses. A flush writes it back whole,
+// never as a shorter section whose keys then read as comments or other keys; listings still split
+// at the first slash.
+TEST_F(ConfigFileTest, SectionsWithASlashSurviveAFlush)
+{
+    const std::string file = "[a/#b]\nk=v\n[a/=b]\nk=w\n[a/[b]\nk=x\n[a/;b/c]\nk=y\n"
+                             "[p]\nq/r=first\n[p/q]\nr=last\n[u/v]\nw=first\n[u]\nv/w=last\n";
+    const std::vector<Entry> entries = {
+        {"a/#b", "k", "v"}, {"a/=b", "k", "w"}, {"a/[b", "k", "x"}, {"a/;b/c", "k", "y"},
+        {"p/q", "r", "last"}, {"u", "v/w", "last"},
+    };
+    const std::vector<std::string> keysOfA = {"#b/k", ";b/c/k", "=b/k", "[b/k"};
+    WriteFile("s.cfg", file);
+    {
+        ConfigFile store("s.cfg");
+        EXPECT_EQ(store.GetKeysInSection("a"), keysOfA);
+        EXPECT_TRUE(store.Write("new", "k", "1"));
+        EXPECT_TRUE(store.Flush());
+    }
+    std::string written = ReadFile("s.cfg");
+    EXPECT_NE(written.find("\r\n[a/#b]\r\nk=v\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("#b/k"), std::string::npos) << written;
+
+    ConfigFile again("s.cfg");
+    for (const Entry& e : entries) {
+        EXPECT_EQ(Lookup(again, e.section, e.key), e.value) << e.section << "/" << e.key;
+    }
+    EXPECT_EQ(Lookup(again, "new", "k"), "1");
+    EXPECT_EQ(again.GetKeysInSection("a"), keysOfA);
+    EXPECT_EQ(again.GetKeysInSection(""), std::vector<std::string>{});
+
+    // A write through the short section takes the entry over; it then flushes under that one.
+    EXPECT_FALSE(again.Write("a", "#b/k", "z"));
+    EXPECT_TRUE(again.Write("p", "q/r", "written"));
+    EXPECT_TRUE(again.Flush());
+    ConfigFile third("s.cfg");
+    EXPECT_EQ(Lookup(third, "p/q", "r"), "written");
+    EXPECT_EQ(Lookup(third, "a/#b", "k"), "v");
+}

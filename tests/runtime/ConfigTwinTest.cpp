@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -88,6 +89,24 @@ std::string Lookup(ConfigFile& store, const std::string& section, const std::str
     } catch (const ConfigFileError&) {
         return "<missing>";
     }
+}
+
+// Every entry of a store, by its map key: the listings split at the first slash, as the map
+// keys do, so section, slash and key give the map key back.
+std::map<std::string, std::string> Entries(ConfigFile& store)
+{
+    std::vector<std::string> sections = store.GetSectionsThatStartWith("");
+    std::map<std::string, std::string> entries;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (i > 0 && sections[i] == sections[i - 1]) {
+            continue;
+        }
+        for (const std::string& key : store.GetKeysInSection(sections[i])) {
+            entries[sections[i] + "/" + key] = Lookup(store, sections[i], key);
+        }
+    }
+    EXPECT_EQ(entries.size(), sections.size());
+    return entries;
 }
 
 size_t Count(const std::string& text, const std::string& what)
@@ -372,4 +391,113 @@ TEST_F(ConfigTwinTest, EncryptOfAMissingPlainFileWritesNothing)
     EXPECT_EQ(ConfigTwin::Unscramble(lines[0], 0), "one");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(ConfigTwin::Unscramble(lines[2], 2), "two");
+}
+
+// A plain file that is there but does not read, with no twin yet: a twin made now would hold
+// only the new keys and shadow the plain file's for ever.
+TEST_F(ConfigTwinTest, NoTwinIsMadeOverAPlainFileThatDoesNotRead)
+{
+    const std::string original = "[s]\r\nk=plain\r\nscore=1200\r\n";
+    WriteFile("x.cfg", original);
+    // Its error line reaches the log before the descriptors run out (see above).
+    ConfigFile opensTheLog("absent.cfg", false, false, true);
+    std::unique_ptr<ConfigFile> store;
+    {
+        NoFreeDescriptors exhausted;
+        store = std::make_unique<ConfigFile>("x.cfg");
+    }
+    EXPECT_EQ(Lookup(*store, "s", "k"), "<missing>");
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: cannot read x.cfg, no scrambled twin is made of it"));
+
+    store->Write("s", "new", "1");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->IsModified());
+    EXPECT_TRUE(testing_support::DebugLogContains("ERROR: x.cfg was there but could not be read, it is not overwritten"));
+    // Nor later, when the switch is off and the plain file would be the target.
+    ConfigFile::TurnEncryption(false);
+    EXPECT_FALSE(store->Flush());
+    ConfigFile::TurnEncryption(true);
+    store.reset();
+    EXPECT_FALSE(Exists("x.cfge"));
+    EXPECT_EQ(ReadFile("x.cfg"), original);
+
+    ConfigFile again("x.cfg");
+    EXPECT_EQ(Lookup(again, "s", "k"), "plain");
+    EXPECT_EQ(Lookup(again, "s", "score"), "1200");
+}
+
+// A damaged twin may decode to bytes no flush can write back (a line feed, a Ctrl-Z). They are
+// read as blanks, with a warning, so the next flush does not garble the lines after them.
+TEST_F(ConfigTwinTest, DamagedTwinIsReadSoThatAFlushWritesItBackTheSame)
+{
+    // One byte that decodes to a line feed.
+    WriteFile("d.cfge", "\x0d");
+    {
+        ConfigFile store("d.cfg");
+        EXPECT_EQ(Lookup(store, "", " "), " ");
+        store.Write("s", "k", "v");
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: d.cfge line 1 is damaged, read with blanks in place"));
+    {
+        ConfigFile again("d.cfg");
+        EXPECT_EQ(Entries(again), (std::map<std::string, std::string>{{"/ ", " "}, {"s/k", "v"}}));
+    }
+
+    // A Ctrl-Z inside a value, flushed as the plain file, would end that file there.
+    WriteFile("z.cfge", ConfigFile::EncryptLine("[s]", 0) + "\r\n" + ConfigFile::EncryptLine("k=a\x1a" "b", 1) +
+                            "\r\n" + ConfigFile::EncryptLine("later=1", 2) + "\r\n");
+    {
+        ConfigFile store("z.cfg");
+        EXPECT_EQ(Lookup(store, "s", "k"), "a b");
+        ConfigFile::TurnEncryption(false);
+        store.Write("s", "new", "1");
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(testing_support::DebugLogContains("WARNING: z.cfge line 2 is damaged"));
+    ConfigFile plain("z.cfg");
+    EXPECT_EQ(Entries(plain), (std::map<std::string, std::string>{{"s/k", "a b"}, {"s/later", "1"}, {"s/new", "1"}}));
+}
+
+// Whatever a twin (or a plain file) holds, what the store flushes reads back as the same store,
+// to the twin and to the plain file.
+TEST_F(ConfigTwinTest, ArbitraryFileFlushesToAFileThatReadsBackTheSame)
+{
+    std::mt19937 rng(1112);
+    const std::string alphabet = "ab[]=/#; \r\n\x1a\0qq"s;
+    auto randomLine = [&]() {
+        std::string line(rng() % 12, ' ');
+        for (char& c : line) {
+            c = rng() % 3 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+        }
+        return line;
+    };
+    for (int i = 0; i < 300; ++i) {
+        // Scrambled lines of odd text, with raw bytes and stray line ends among them.
+        std::string bytes;
+        for (int n = 0, lines = static_cast<int>(rng() % 8); n < lines; ++n) {
+            std::string line = randomLine();
+            bytes += rng() % 2 ? ConfigFile::EncryptLine(line, n) : line;
+            bytes += rng() % 4 ? "\r\n" : "\n";
+        }
+        const std::vector<std::pair<bool, bool>> routes = {{true, true}, {true, false}, {false, false}};
+        for (const auto& [fromTwin, toTwin] : routes) {
+            SCOPED_TRACE(testing::Message() << "case " << i << (fromTwin ? " from twin" : " from plain")
+                                            << (toTwin ? " to twin" : " to plain"));
+            std::filesystem::remove("f.cfg");
+            std::filesystem::remove("f.cfge");
+            WriteFile(fromTwin ? "f.cfge" : "f.cfg", bytes);
+            ConfigFile::TurnEncryption(fromTwin);
+            std::map<std::string, std::string> flushed;
+            {
+                ConfigFile store("f.cfg");
+                ASSERT_TRUE(store.Write("added", "key", "1"));
+                ConfigFile::TurnEncryption(toTwin);
+                ASSERT_TRUE(store.Flush());
+                flushed = Entries(store);
+            }
+            ConfigFile again("f.cfg");
+            ASSERT_EQ(Entries(again), flushed);
+        }
+    }
 }
