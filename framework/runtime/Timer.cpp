@@ -23,8 +23,18 @@ TimerDriver::~TimerDriver()
 
 void TimerDriver::AttachTimer(Timer* timer)
 {
-    if (timer && !HasTimer(timer))
-        _timers.push_back(timer);
+    if (!timer || HasTimer(timer))
+        return;
+    if (timer->_manager != this) {
+        // A timer listed here must know it, or its destruction would leave a dangling entry.
+        if (timer->_manager) {
+            timer->DebugVar(-1, "Timer %d belongs to another driver; not attached", timer->_id);
+            return;
+        }
+        timer->_manager = this;
+        Register(timer);
+    }
+    _timers.push_back(timer);
 }
 
 bool TimerDriver::HasTimer(const Timer* timer) const
@@ -44,6 +54,7 @@ void TimerDriver::TickTimers()
         timer->Detached();
     }
     // Callbacks may start, stop or delete timers: tick a copy, skipping whatever left the list.
+    // A deleted timer always leaves it (its destructor forgets it), so nothing freed is touched.
     std::vector<Timer*> frame = _timers;
     for (Timer* timer : frame) {
         if (HasTimer(timer))
@@ -69,12 +80,25 @@ Timer::Timer(GameTime* clock, int id, TimerDriver* manager, TimerListener* liste
         _manager->Register(this);
 }
 
+Timer::CallbackGuard::CallbackGuard(Timer* timer) : _timer(timer), _outer(timer->_guards)
+{
+    timer->_guards = this;
+}
+
+Timer::CallbackGuard::~CallbackGuard()
+{
+    if (!_gone)
+        _timer->_guards = _outer;
+}
+
 Timer::~Timer()
 {
     if (_started)
         Stop(false);
     if (_manager)
         _manager->Forget(this);
+    for (CallbackGuard* guard = _guards; guard; guard = guard->_outer)
+        guard->_gone = true;
 }
 
 int64_t Timer::ClockNow()
@@ -191,8 +215,13 @@ void Timer::DoIt()
     int64_t elapsed = now - _lastTick;
     if (elapsed > static_cast<int64_t>(_interval)) {
         _lastTick = now;
-        if (_listener)
+        if (_listener) {
+            CallbackGuard guard(this);
             _listener->TimerTicked(_id, Reported(), SaturateInt(elapsed / _interval));
+            // Deleted, or stopped, paused or restarted: what the listener did stands.
+            if (guard.TimerGone() || !Running())
+                return;
+        }
     }
     if (_remaining <= 0) {
         _remaining = 0;

@@ -20,10 +20,13 @@ public:
     TimerDriver& operator=(const TimerDriver&) = delete;
     virtual ~TimerDriver();
 
-    // Adds the timer at the end of the list unless the list holds it already.
+    // Adds the timer at the end of the list unless the list holds it already. A timer made
+    // without a driver becomes this one's, so that its destruction takes it off the list; a
+    // timer of another driver is refused with a log line.
     void AttachTimer(Timer* timer);
     // One frame: the first timer in list order that can detach leaves the list and is told so
-    // (at most one per frame), then every timer still listed gets DoIt in list order.
+    // (at most one per frame), then every timer listed at that point gets DoIt in list order,
+    // unless a callback has taken it off the list (deleted it) in the meantime.
     void TickTimers();
 
     const std::vector<Timer*>& GetTimers() const { return _timers; }
@@ -48,7 +51,8 @@ public:
     Timer(GameTime* clock, int id, TimerDriver* manager, TimerListener* listener);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
-    // A started timer stops loudly (reporting TimerStopped) and leaves its manager's list.
+    // A started timer stops loudly (reporting TimerStopped) and leaves its manager's list. A
+    // listener may delete its timer from any callback.
     ~Timer() override;
 
     // Does nothing while started. An interval of 0 counts as 1 ms.
@@ -66,7 +70,8 @@ public:
     virtual void Unpause();
     virtual unsigned int GetID();
     // Once per frame: fixes the start on the first frame after Start, reports ticks and the
-    // expiry.
+    // expiry. A listener that stops, pauses, restarts or lengthens the timer on the last tick
+    // decides: only a timer still running with no time left expires.
     virtual void DoIt();
     virtual bool CanDetach();
     virtual void Detached();
@@ -81,6 +86,21 @@ public:
 
 private:
     friend class TimerDriver;
+    // Marks the stretch of a callback after which the timer still has work to do; the
+    // destructor marks every open guard, so the code after the callback knows to leave.
+    class CallbackGuard {
+    public:
+        explicit CallbackGuard(Timer* timer);
+        ~CallbackGuard();
+        bool TimerGone() const { return _gone; }
+
+    private:
+        friend class Timer;
+        Timer* _timer;
+        CallbackGuard* _outer;
+        bool _gone = false;
+    };
+
     // The clock's reading; a timer without a clock stands still.
     int64_t ClockNow();
     // The remaining time as the listener sees it: never below 0.
@@ -104,4 +124,5 @@ private:
     bool _canDetach = false;
     int64_t _pauseStart = 0;
     int64_t _pausedTotal = 0;
+    CallbackGuard* _guards = nullptr;
 };
