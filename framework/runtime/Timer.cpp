@@ -117,6 +117,9 @@ void Timer::Start(int duration, unsigned int interval)
         return;
     _duration = duration;
     _remaining = duration;
+    // Adjustments made while the timer was not started belong to no countdown.
+    _startTime = 0;
+    _startFixed = false;
     _canDetach = false;
     _interval = interval == 0 ? 1 : interval;
     if (_manager)

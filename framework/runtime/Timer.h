@@ -55,11 +55,13 @@ public:
     // listener may delete its timer from any callback.
     ~Timer() override;
 
-    // Does nothing while started. An interval of 0 counts as 1 ms.
+    // Does nothing while started. Counts down from the duration whatever was adjusted while
+    // the timer was not started. An interval of 0 counts as 1 ms.
     virtual void Start(int duration, unsigned int interval);
     // The full duration again; the listener hears only TimerStarted.
     virtual void Restart();
-    // Lengthen or shorten the countdown, running or not, also before its first frame. With
+    // Lengthen or shorten the countdown, running or paused, also between Start and its first
+    // frame. On a timer that is not started the change shows only until the next Start. With
     // clamp the result stays within 0 and the duration.
     virtual void Add(unsigned int ms, bool clamp);
     virtual void Subtract(unsigned int ms, bool clamp);

@@ -554,3 +554,45 @@ TEST_F(TimerTest, TimerAttachedByHandLeavesTheDriverWhenDestroyed)
     EXPECT_FALSE(driver.HasTimer(&owned)) << "a timer ticks on its own driver only";
     EXPECT_TRUE(testing_support::DebugLogContains("Timer 72 belongs to another driver"));
 }
+
+TEST_F(TimerTest, StartBeginsFromItsOwnArgumentsWhateverWasAdjustedBefore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Timer&)> before;
+    };
+    const std::vector<Case> cases = {
+        {"added while idle", [](Timer& t) { t.Add(2000, false); }},
+        {"taken after an expiry",
+         [this](Timer& t) {
+             t.Start(100, 1000);
+             Frames(10);
+             ASSERT_FALSE(t.Started());
+             t.Subtract(3000, false);
+         }},
+        {"added after a silent stop",
+         [this](Timer& t) {
+             t.Start(8000, 1000);
+             Frames(3);
+             t.Stop(true);
+             t.Add(1500, false);
+         }},
+        {"added after a loud stop",
+         [this](Timer& t) {
+             t.Start(8000, 1000);
+             Frames(3);
+             t.Stop(false);
+             t.Add(1500, false);
+         }},
+    };
+    for (const Case& test : cases) {
+        Timer timer(&clock, 80, &driver, nullptr);
+        test.before(timer);
+        timer.Start(5000, 1000);
+        Frames(1);
+        EXPECT_EQ(timer.GetTimeRemaining(), 5000) << test.what;
+        Frames(1);
+        EXPECT_EQ(timer.GetTimeRemaining(), 4984) << test.what;
+        timer.Stop(true);
+    }
+}
