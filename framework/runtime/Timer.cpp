@@ -101,9 +101,9 @@ Timer::~Timer()
         guard->_gone = true;
 }
 
-int64_t Timer::ClockNow()
+uint32_t Timer::ClockNow()
 {
-    return _time ? _time->Time() : 0;
+    return _time ? static_cast<uint32_t>(_time->Time()) : 0;
 }
 
 unsigned int Timer::Reported() const
@@ -118,7 +118,7 @@ void Timer::Start(int duration, unsigned int interval)
     _duration = duration;
     _remaining = duration;
     // Adjustments made while the timer was not started belong to no countdown.
-    _startTime = 0;
+    _adjustment = 0;
     _startFixed = false;
     _canDetach = false;
     _interval = interval == 0 ? 1 : interval;
@@ -140,8 +140,8 @@ void Timer::Adjust(int64_t remaining)
 {
     int old = _remaining;
     _remaining = SaturateInt(remaining);
-    // Moving the start keeps the change when the next frame recomputes the remaining time.
-    _startTime += static_cast<int64_t>(_remaining) - old;
+    // Kept apart from the start, so that the next frame's computation keeps the change.
+    _adjustment += static_cast<int64_t>(_remaining) - old;
     if (_listener)
         _listener->TimerAdjusted(_id, Reported());
 }
@@ -189,7 +189,6 @@ void Timer::Stop(bool silent)
         return;
     _started = false;
     _paused = true;
-    _startTime = 0;
     _startFixed = false;
     if (silent)
         return;
@@ -206,21 +205,24 @@ unsigned int Timer::GetID()
 
 void Timer::DoIt()
 {
-    int64_t now = ClockNow() - _pausedTotal;
+    uint32_t now = ClockNow() - _pausedTotal;
     if (!Running())
         return;
     if (!_startFixed) {
-        _startTime += now;
-        _lastTick = now;
+        _lastReading = now;
+        _elapsed = 0;
+        _lastTick = 0;
         _startFixed = true;
     }
-    _remaining = SaturateInt(_duration + _startTime - now);
-    int64_t elapsed = now - _lastTick;
-    if (elapsed > static_cast<int64_t>(_interval)) {
-        _lastTick = now;
+    _elapsed += static_cast<uint32_t>(now - _lastReading);
+    _lastReading = now;
+    _remaining = SaturateInt(_duration + _adjustment - _elapsed);
+    int64_t sinceTick = _elapsed - _lastTick;
+    if (sinceTick > static_cast<int64_t>(_interval)) {
+        _lastTick = _elapsed;
         if (_listener) {
             CallbackGuard guard(this);
-            _listener->TimerTicked(_id, Reported(), SaturateInt(elapsed / _interval));
+            _listener->TimerTicked(_id, Reported(), SaturateInt(sinceTick / _interval));
             // Deleted, or stopped, paused or restarted: what the listener did stands.
             if (guard.TimerGone() || !Running())
                 return;

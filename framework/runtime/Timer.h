@@ -103,8 +103,9 @@ private:
         bool _gone = false;
     };
 
-    // The clock's reading; a timer without a clock stands still.
-    int64_t ClockNow();
+    // The clock's reading as wrapping 32 bits; a timer without a clock stands still. Only
+    // differences of readings are used, so the clock passing 2^31 or 2^32 ms changes nothing.
+    uint32_t ClockNow();
     // The remaining time as the listener sees it: never below 0.
     unsigned int Reported() const;
     void Adjust(int64_t remaining);
@@ -118,13 +119,17 @@ private:
     unsigned int _interval = 1000;
     TimerListener* _listener;
     TimerDriver* _manager;
-    // Until the first frame fixes the start, _startTime holds only the adjustments made so
-    // far, which the fixing adds to the start.
-    int64_t _startTime = 0;
+    // Timer time is the clock's reading less the time spent paused, on wrapping 32 bits. Each
+    // frame adds the difference since the last reading to the 64-bit count of timer time since
+    // the start, so no countdown is limited by the wraps.
     bool _startFixed = false;
+    uint32_t _lastReading = 0;
+    int64_t _elapsed = 0;
     int64_t _lastTick = 0;
+    // What Add and Subtract changed since Start; it counts also when made before the first frame.
+    int64_t _adjustment = 0;
     bool _canDetach = false;
-    int64_t _pauseStart = 0;
-    int64_t _pausedTotal = 0;
+    uint32_t _pauseStart = 0;
+    uint32_t _pausedTotal = 0;
     CallbackGuard* _guards = nullptr;
 };

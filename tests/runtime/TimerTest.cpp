@@ -596,3 +596,52 @@ TEST_F(TimerTest, StartBeginsFromItsOwnArgumentsWhateverWasAdjustedBefore)
         timer.Stop(true);
     }
 }
+
+TEST_F(TimerTest, TimersRunOnTimeAcrossTheWrapsOfTheClockReading)
+{
+    struct Case {
+        const char* what;
+        unsigned int startReading;
+        bool pauseAcross;
+    };
+    const std::vector<Case> cases = {
+        {"through 2^31", (1u << 31) - 2000, false},
+        {"through 2^32", 0u - 2000u, false},
+        {"paused across 2^31", (1u << 31) - 3000, true},
+        {"paused across 2^32", 0u - 3000u, true},
+    };
+    for (const Case& test : cases) {
+        ticks.Set(7);
+        GameTime gameClock(0);
+        gameClock.Start();
+        ticks.Advance(test.startReading);
+        TimerDriver ownDriver;
+        RecordingListener heard(gameClock);
+        Timer timer(&gameClock, 90, &ownDriver, &heard);
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ticks.Advance(16);
+                ownDriver.TickTimers();
+            }
+        };
+        timer.Start(5000, 1000);
+        // The first frame fixes the start; the countdown ends on the frame that is 5000 ms of
+        // timer time past it, a pause of 3000 ms in between moving nothing.
+        frames(100);
+        if (test.pauseAcross) {
+            timer.Pause();
+            ticks.Advance(3000);
+            timer.Unpause();
+        }
+        frames(213);
+        EXPECT_TRUE(timer.Running()) << test.what;
+        EXPECT_EQ(timer.GetTimeRemaining(), 8) << test.what;
+        frames(1);
+        EXPECT_FALSE(timer.Started()) << test.what;
+        Lines expected = {"#90 started", "#90 ticked", "#90 ticked", "#90 ticked", "#90 ticked",
+                          "#90 stopped", "#90 expired"};
+        if (test.pauseAcross)
+            expected.insert(expected.begin() + 2, {"#90 pause", "#90 unpause"});
+        EXPECT_EQ(Events(heard.lines), expected) << test.what;
+    }
+}
