@@ -23,8 +23,18 @@ TimerDriver::~TimerDriver()
 
 void TimerDriver::AttachTimer(Timer* timer)
 {
-    if (timer && !HasTimer(timer))
-        _timers.push_back(timer);
+    if (!timer || HasTimer(timer))
+        return;
+    if (timer->_manager != this) {
+        // A timer listed here must know it, or its destruction would leave a dangling entry.
+        if (timer->_manager) {
+            timer->DebugVar(-1, "Timer %d belongs to another driver; not attached", timer->_id);
+            return;
+        }
+        timer->_manager = this;
+        Register(timer);
+    }
+    _timers.push_back(timer);
 }
 
 bool TimerDriver::HasTimer(const Timer* timer) const
@@ -44,6 +54,7 @@ void TimerDriver::TickTimers()
         timer->Detached();
     }
     // Callbacks may start, stop or delete timers: tick a copy, skipping whatever left the list.
+    // A deleted timer always leaves it (its destructor forgets it), so nothing freed is touched.
     std::vector<Timer*> frame = _timers;
     for (Timer* timer : frame) {
         if (HasTimer(timer))
@@ -69,17 +80,30 @@ Timer::Timer(GameTime* clock, int id, TimerDriver* manager, TimerListener* liste
         _manager->Register(this);
 }
 
+Timer::CallbackGuard::CallbackGuard(Timer* timer) : _timer(timer), _outer(timer->_guards)
+{
+    timer->_guards = this;
+}
+
+Timer::CallbackGuard::~CallbackGuard()
+{
+    if (!_gone)
+        _timer->_guards = _outer;
+}
+
 Timer::~Timer()
 {
     if (_started)
         Stop(false);
     if (_manager)
         _manager->Forget(this);
+    for (CallbackGuard* guard = _guards; guard; guard = guard->_outer)
+        guard->_gone = true;
 }
 
-int64_t Timer::ClockNow()
+uint32_t Timer::ClockNow()
 {
-    return _time ? _time->Time() : 0;
+    return _time ? static_cast<uint32_t>(_time->Time()) : 0;
 }
 
 unsigned int Timer::Reported() const
@@ -93,6 +117,9 @@ void Timer::Start(int duration, unsigned int interval)
         return;
     _duration = duration;
     _remaining = duration;
+    // Adjustments made while the timer was not started belong to no countdown.
+    _adjustment = 0;
+    _startFixed = false;
     _canDetach = false;
     _interval = interval == 0 ? 1 : interval;
     if (_manager)
@@ -113,8 +140,8 @@ void Timer::Adjust(int64_t remaining)
 {
     int old = _remaining;
     _remaining = SaturateInt(remaining);
-    // Moving the start keeps the change when the next frame recomputes the remaining time.
-    _startTime += static_cast<int64_t>(_remaining) - old;
+    // Kept apart from the start, so that the next frame's computation keeps the change.
+    _adjustment += static_cast<int64_t>(_remaining) - old;
     if (_listener)
         _listener->TimerAdjusted(_id, Reported());
 }
@@ -162,7 +189,6 @@ void Timer::Stop(bool silent)
         return;
     _started = false;
     _paused = true;
-    _startTime = 0;
     _startFixed = false;
     if (silent)
         return;
@@ -179,20 +205,28 @@ unsigned int Timer::GetID()
 
 void Timer::DoIt()
 {
-    int64_t now = ClockNow() - _pausedTotal;
+    uint32_t now = ClockNow() - _pausedTotal;
     if (!Running())
         return;
     if (!_startFixed) {
-        _startTime += now;
-        _lastTick = now;
+        _lastReading = now;
+        _elapsed = 0;
+        _lastTick = 0;
         _startFixed = true;
     }
-    _remaining = SaturateInt(_duration + _startTime - now);
-    int64_t elapsed = now - _lastTick;
-    if (elapsed > static_cast<int64_t>(_interval)) {
-        _lastTick = now;
-        if (_listener)
-            _listener->TimerTicked(_id, Reported(), SaturateInt(elapsed / _interval));
+    _elapsed += static_cast<uint32_t>(now - _lastReading);
+    _lastReading = now;
+    _remaining = SaturateInt(_duration + _adjustment - _elapsed);
+    int64_t sinceTick = _elapsed - _lastTick;
+    if (sinceTick > static_cast<int64_t>(_interval)) {
+        _lastTick = _elapsed;
+        if (_listener) {
+            CallbackGuard guard(this);
+            _listener->TimerTicked(_id, Reported(), SaturateInt(sinceTick / _interval));
+            // Deleted, or stopped, paused or restarted: what the listener did stands.
+            if (guard.TimerGone() || !Running())
+                return;
+        }
     }
     if (_remaining <= 0) {
         _remaining = 0;

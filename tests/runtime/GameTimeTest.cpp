@@ -105,3 +105,23 @@ TEST(GameTime, NegativeStepModeIsTheRealClock)
     EXPECT_EQ(clock.Time(), 40);
     EXPECT_TRUE(steps.waits.empty());
 }
+
+TEST(GameTime, ReadingsPastTwoToThe31AndTwoToThe32RunOnModulo32Bits)
+{
+    // Readings are int; a clock that has run longer than 2^31 ms reads negative, and what timers
+    // rely on is that the unsigned differences of readings stay the real ones.
+    for (unsigned int start : {(1u << 31) - 100, 0u - 100u}) {
+        testing_support::FakeTicks ticks(3);
+        GameTime clock(0);
+        clock.Start();
+        ticks.Advance(start);
+        unsigned int before = static_cast<unsigned int>(clock.Time());
+        EXPECT_EQ(before, start);
+        ticks.Advance(250);
+        clock.Stop();
+        ticks.Advance(1000);
+        clock.Start();
+        ticks.Advance(50);
+        EXPECT_EQ(static_cast<unsigned int>(clock.Time()) - before, 300u) << "from " << start;
+    }
+}

@@ -41,11 +41,19 @@ public:
     std::vector<std::string> lines;
     std::function<void()> onStopped;
     std::function<void()> onExpired;
+    // Hears every callback after it is written down: the id, the event's name and the remaining
+    // time (0 for an expiry).
+    std::function<void(int id, const std::string& event, unsigned int remaining)> onEvent;
 
 private:
     void Note(int id, const std::string& text)
     {
         lines.push_back(std::to_string(_clock.Stopped() ? -1 : _clock.Time()) + " #" + std::to_string(id) + " " + text);
+        if (onEvent) {
+            std::string event = text.substr(0, text.find(' '));
+            size_t number = text.find(' ');
+            onEvent(id, event, number == std::string::npos ? 0 : std::stoul(text.substr(number + 1)));
+        }
     }
 
     GameTime& _clock;
@@ -79,6 +87,19 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+// "#id event" of each line from the index on, without the stamps and numbers.
+Lines Events(const Lines& lines, size_t from = 0)
+{
+    Lines events;
+    for (size_t i = from; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        size_t id = line.find('#');
+        size_t end = line.find(' ', line.find(' ', id) + 1);
+        events.push_back(line.substr(id, end == std::string::npos ? std::string::npos : end - id));
+    }
+    return events;
+}
 
 } // namespace
 
@@ -409,4 +430,218 @@ TEST_F(TimerTest, TimerWithoutClockOrListenerStandsStill)
     timer.DoIt();
     EXPECT_EQ(timer.GetTimeRemaining(), 100);
     EXPECT_EQ(timer.GetID(), 41u);
+}
+
+TEST_F(TimerTest, ListenerMayDeleteItsTimerFromEveryCallback)
+{
+    struct Case {
+        const char* event;
+        bool lastTick;
+        Lines after;
+    };
+    // What the listener still hears once the timer is gone: the destructor's stop of a started
+    // timer; after the stop of an expiry, the expiry itself.
+    const std::vector<Case> cases = {
+        {"started", false, {"#50 stopped"}},
+        {"adjusted", false, {"#50 stopped"}},
+        {"pause", false, {"#50 stopped"}},
+        {"unpause", false, {"#50 stopped"}},
+        {"ticked", false, {"#50 stopped"}},
+        {"ticked", true, {"#50 stopped"}},
+        {"stopped", false, {"#50 expired"}},
+        {"expired", false, {}},
+    };
+    for (const Case& test : cases) {
+        std::string what = std::string(test.event) + (test.lastTick ? " (last tick)" : "");
+        RecordingListener heard(clock);
+        auto timer = std::make_unique<Timer>(&clock, 50, &driver, &heard);
+        size_t deletedAt = 0;
+        heard.onEvent = [&](int, const std::string& event, unsigned int remaining) {
+            bool lastTick = event == "ticked" && remaining == 0;
+            if (timer && event == test.event && lastTick == test.lastTick) {
+                deletedAt = heard.lines.size();
+                timer.reset();
+            }
+        };
+        // Every callback in turn while the timer lives; ticks come every frame.
+        timer->Start(100, 10);
+        if (timer)
+            Frames(2);
+        if (timer)
+            timer->Add(5, false);
+        if (timer)
+            timer->Pause();
+        if (timer)
+            timer->Unpause();
+        Frames(10);
+        ASSERT_FALSE(timer) << what;
+        EXPECT_TRUE(driver.GetTimers().empty()) << what;
+        EXPECT_EQ(Events(heard.lines, deletedAt), test.after) << what;
+    }
+}
+
+TEST_F(TimerTest, ListenerActingOnTheLastTickDecidesWhatFollows)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Timer&)> react;
+        Lines after;
+        bool running;
+    };
+    const std::vector<Case> cases = {
+        {"a silent stop ends it without a word", [](Timer& t) { t.Stop(true); }, {}, false},
+        {"a loud stop reports once, and no expiry", [](Timer& t) { t.Stop(false); }, {"#51 stopped"}, false},
+        {"a pause holds the expiry", [](Timer& t) { t.Pause(); }, {"#51 pause"}, false},
+        {"a restart begins again", [](Timer& t) { t.Restart(); }, {"#51 started"}, true},
+        {"more time keeps it going", [](Timer& t) { t.Add(1000, false); }, {"#51 adjusted"}, true},
+    };
+    for (const Case& test : cases) {
+        RecordingListener heard(clock);
+        Timer timer(&clock, 51, &driver, &heard);
+        size_t reactedAt = 0;
+        heard.onEvent = [&](int, const std::string& event, unsigned int remaining) {
+            if (event == "ticked" && remaining == 0 && reactedAt == 0) {
+                reactedAt = heard.lines.size();
+                test.react(timer);
+            }
+        };
+        timer.Start(100, 10);
+        for (int frame = 0; frame < 20 && reactedAt == 0; ++frame)
+            Frames(1);
+        ASSERT_NE(reactedAt, 0u) << test.what;
+        EXPECT_EQ(Events(heard.lines, reactedAt), test.after) << test.what;
+        EXPECT_EQ(timer.Running(), test.running) << test.what;
+        timer.Stop(true);
+    }
+}
+
+TEST_F(TimerTest, DriverWalkTicksEveryTimerLeftWhenCallbacksDeleteTimers)
+{
+    std::vector<std::unique_ptr<Timer>> timers;
+    for (int id = 61; id <= 64; ++id) {
+        timers.push_back(std::make_unique<Timer>(&clock, id, &driver, &listener));
+        timers.back()->Start(5000, 10);
+    }
+    Frames(1);
+    listener.lines.clear();
+    // The second timer's tick deletes the one before it, itself and the one after it.
+    listener.onEvent = [&](int id, const std::string& event, unsigned int) {
+        if (id == 62 && event == "ticked") {
+            timers[0].reset();
+            timers[1].reset();
+            timers[2].reset();
+        }
+    };
+    Frames(2);
+    EXPECT_EQ(Events(listener.lines), (Lines{"#61 ticked", "#62 ticked", "#61 stopped", "#62 stopped",
+                                              "#63 stopped", "#64 ticked", "#64 ticked"}));
+    EXPECT_EQ(driver.GetTimers(), std::vector<Timer*>{timers[3].get()});
+}
+
+TEST_F(TimerTest, TimerAttachedByHandLeavesTheDriverWhenDestroyed)
+{
+    auto timer = std::make_unique<Timer>(&clock, 71, nullptr, &listener);
+    driver.AttachTimer(timer.get());
+    timer->Start(1000, 100);
+    Frames(1);
+    timer.reset();
+    EXPECT_TRUE(driver.GetTimers().empty());
+    Frames(1);
+
+    TimerDriver other;
+    Timer owned(&clock, 72, &other, nullptr);
+    driver.AttachTimer(&owned);
+    EXPECT_FALSE(driver.HasTimer(&owned)) << "a timer ticks on its own driver only";
+    EXPECT_TRUE(testing_support::DebugLogContains("Timer 72 belongs to another driver"));
+}
+
+TEST_F(TimerTest, StartBeginsFromItsOwnArgumentsWhateverWasAdjustedBefore)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Timer&)> before;
+    };
+    const std::vector<Case> cases = {
+        {"added while idle", [](Timer& t) { t.Add(2000, false); }},
+        {"taken after an expiry",
+         [this](Timer& t) {
+             t.Start(100, 1000);
+             Frames(10);
+             ASSERT_FALSE(t.Started());
+             t.Subtract(3000, false);
+         }},
+        {"added after a silent stop",
+         [this](Timer& t) {
+             t.Start(8000, 1000);
+             Frames(3);
+             t.Stop(true);
+             t.Add(1500, false);
+         }},
+        {"added after a loud stop",
+         [this](Timer& t) {
+             t.Start(8000, 1000);
+             Frames(3);
+             t.Stop(false);
+             t.Add(1500, false);
+         }},
+    };
+    for (const Case& test : cases) {
+        Timer timer(&clock, 80, &driver, nullptr);
+        test.before(timer);
+        timer.Start(5000, 1000);
+        Frames(1);
+        EXPECT_EQ(timer.GetTimeRemaining(), 5000) << test.what;
+        Frames(1);
+        EXPECT_EQ(timer.GetTimeRemaining(), 4984) << test.what;
+        timer.Stop(true);
+    }
+}
+
+TEST_F(TimerTest, TimersRunOnTimeAcrossTheWrapsOfTheClockReading)
+{
+    struct Case {
+        const char* what;
+        unsigned int startReading;
+        bool pauseAcross;
+    };
+    const std::vector<Case> cases = {
+        {"through 2^31", (1u << 31) - 2000, false},
+        {"through 2^32", 0u - 2000u, false},
+        {"paused across 2^31", (1u << 31) - 3000, true},
+        {"paused across 2^32", 0u - 3000u, true},
+    };
+    for (const Case& test : cases) {
+        ticks.Set(7);
+        GameTime gameClock(0);
+        gameClock.Start();
+        ticks.Advance(test.startReading);
+        TimerDriver ownDriver;
+        RecordingListener heard(gameClock);
+        Timer timer(&gameClock, 90, &ownDriver, &heard);
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ticks.Advance(16);
+                ownDriver.TickTimers();
+            }
+        };
+        timer.Start(5000, 1000);
+        // The first frame fixes the start; the countdown ends on the frame that is 5000 ms of
+        // timer time past it, a pause of 3000 ms in between moving nothing.
+        frames(100);
+        if (test.pauseAcross) {
+            timer.Pause();
+            ticks.Advance(3000);
+            timer.Unpause();
+        }
+        frames(213);
+        EXPECT_TRUE(timer.Running()) << test.what;
+        EXPECT_EQ(timer.GetTimeRemaining(), 8) << test.what;
+        frames(1);
+        EXPECT_FALSE(timer.Started()) << test.what;
+        Lines expected = {"#90 started", "#90 ticked", "#90 ticked", "#90 ticked", "#90 ticked",
+                          "#90 stopped", "#90 expired"};
+        if (test.pauseAcross)
+            expected.insert(expected.begin() + 2, {"#90 pause", "#90 unpause"});
+        EXPECT_EQ(Events(heard.lines), expected) << test.what;
+    }
 }
