@@ -33,6 +33,22 @@ SDL_Surface* PatternBackground(SDL_PixelFormat* fmt)
     return s;
 }
 
+// Both 32-bit surfaces of one size and format: a row compare, so the slow pixel-by-pixel report
+// only runs on a difference.
+bool SamePixels(SDL_Surface* a, SDL_Surface* b)
+{
+    for (int y = 0; y < a->h; ++y) {
+        const Uint32* ra = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+        const Uint32* rb = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            if ((ra[x] ^ rb[x]) & 0x00FFFFFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 struct Scenario {
     unsigned int seed;
     bool fullScreen;
@@ -161,7 +177,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
         history += "| ";
 
         SurfacePtr expected(RenderFromScratch(stage, background.get()));
-        ASSERT_TRUE(SurfacesMatch(expected.get(), screen, 0, "stage-frame", false))
+        ASSERT_TRUE(SamePixels(expected.get(), screen) || SurfacesMatch(expected.get(), screen, 0, "stage-frame", false))
             << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
         if (!scenario.fullScreen) {
             for (Rectangle& r : stage.sent) {
@@ -169,7 +185,8 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
                 SDL_Rect to = area;
                 SDL_BlitSurface(screen, &area, display.get(), &to);
             }
-            ASSERT_TRUE(SurfacesMatch(expected.get(), display.get(), 0, "stage-display", false))
+            ASSERT_TRUE(SamePixels(expected.get(), display.get()) ||
+                        SurfacesMatch(expected.get(), display.get(), 0, "stage-display", false))
                 << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
         }
     }
