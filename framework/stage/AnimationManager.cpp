@@ -8,7 +8,9 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
 #include "framework/stage/StageHost.h"
+#include "framework/stage/StageListeners.h"
 #include "framework/stage/StageScript.h"
+#include "framework/runtime/Ticks.h"
 
 AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fullScreen)
     : Canvas(screen), _fullScreen(fullScreen), _host(host)
@@ -27,10 +29,7 @@ AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fu
 
 AnimationManager::~AnimationManager()
 {
-    for (Event* event : _events) {
-        delete event;
-    }
-    _events.clear();
+    DiscardEvents();
     delete _cast;
     _cast = nullptr;
     delete _dimension;
@@ -126,10 +125,7 @@ void AnimationManager::DoIt()
         _pendingCast = nullptr;
         _cast->Start();
         RepaintAll(false);
-        for (Event* event : _events) {
-            delete event;
-        }
-        _events.clear();
+        DiscardEvents();
     }
     _pendingCast = nullptr;
 
@@ -139,6 +135,9 @@ void AnimationManager::DoIt()
     }
 
     if (_cast) {
+        DoFades();
+        ProcessMouseEvents();
+
         bool showFps = _host && _host->ShowFPS();
         _cast->ShowFPS(showFps, _host ? _host->GetFPSFont() : nullptr);
         int fps = _cast->Animate(_host ? _host->GetMovingAverageFPS() : 0);
@@ -169,6 +168,9 @@ void AnimationManager::DoIt()
         _repaintCountdown = countdown;
         RepaintAll(false);
         _repaintCountdown = countdown;
+    }
+    if (_modeChangePending) {
+        SetScreenModeNow();
     }
 }
 
@@ -317,4 +319,297 @@ void AnimationManager::SetFadeColor(Color color)
 bool AnimationManager::FullFadeRunning() const
 {
     return (_fadeTarget == 0 && _fadeFrom == 255) || (_fadeTarget == 255 && _fadeFrom == 0);
+}
+
+void AnimationManager::DiscardEvents()
+{
+    for (Event* event : _events) {
+        delete event;
+    }
+    _events.clear();
+}
+
+bool AnimationManager::MouseDown(int x, int y, int button)
+{
+    if (_masterInput) {
+        _events.push_back(new Event(Event::MouseDown, x, y, button));
+    }
+    return true;
+}
+
+bool AnimationManager::MouseUp(int x, int y, int button)
+{
+    if (_masterInput) {
+        _events.push_back(new Event(Event::MouseUp, x, y, button));
+    }
+    return true;
+}
+
+bool AnimationManager::MouseMove(int x, int y)
+{
+    if (_masterInput) {
+        _events.push_back(new Event(Event::MouseMove, x, y, 0));
+    }
+    return true;
+}
+
+bool AnimationManager::MouseDrag(int x, int y)
+{
+    if (_masterInput) {
+        _events.push_back(new Event(Event::MouseDrag, x, y, 0));
+    }
+    return true;
+}
+
+void AnimationManager::ProcessMouseEvents()
+{
+    if (_events.empty()) {
+        Uint32 now = Ticks::Now();
+        if (_lastEventTicks == 0) {
+            _lastEventTicks = now;
+        }
+        if (!_hovering && _cast && now - _lastEventTicks >= 1000) {
+            _hovering = true;
+            _cast->MouseHover(_lastMouseX, _lastMouseY);
+        }
+        return;
+    }
+    while (!_events.empty()) {
+        Event* event = _events.front();
+        _events.erase(_events.begin());
+        if (!_cast) {
+            delete event;
+            DiscardEvents();
+            return;
+        }
+        _lastMouseX = event->GetX();
+        _lastMouseY = event->GetY();
+        _lastEventTicks = Ticks::Now();
+        int type = event->GetType();
+        switch (type) {
+        case Event::MouseDown:
+            _cast->MouseDown(_lastMouseX, _lastMouseY, event->GetButtonNum());
+            break;
+        case Event::MouseUp:
+            _cast->MouseUp(_lastMouseX, _lastMouseY, event->GetButtonNum());
+            break;
+        case Event::MouseMove:
+        case Event::MouseDrag: {
+            bool consumed = false;
+            if (_mouseMoveListener) {
+                consumed = _mouseMoveListener->MouseMoved(_lastMouseX, _lastMouseY);
+                if (!consumed && type == Event::MouseDrag) {
+                    consumed = _mouseMoveListener->MouseDragged(_lastMouseX, _lastMouseY);
+                }
+            }
+            if (!consumed) {
+                if (type == Event::MouseMove) {
+                    _cast->MouseMove(_lastMouseX, _lastMouseY);
+                } else {
+                    _cast->MouseDrag(_lastMouseX, _lastMouseY);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (_hovering && _cast) {
+            _hovering = _cast->MouseHoverEnded(_lastMouseX, _lastMouseY, type == Event::MouseMove);
+        }
+        if (_script) {
+            _script->UserActivity(_lastMouseX, _lastMouseY, _lastEventTicks);
+        }
+        delete event;
+    }
+}
+
+unsigned short AnimationManager::TranslateKey(SDLKey, SDLMod, unsigned short unicode)
+{
+    return unicode < 128 ? unicode : 127;
+}
+
+bool AnimationManager::AlphaNumeric(SDLKey, SDLMod mod, unsigned short ch)
+{
+    if (ch == ' ' || ch == '_' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+        return true;
+    }
+    if (ch >= '0' && ch <= '9') {
+        const int shifts = KMOD_LSHIFT | KMOD_RSHIFT;
+        return mod == 0 || (mod & ~shifts) != 0;
+    }
+    return false;
+}
+
+bool AnimationManager::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    bool flag = AlphaNumeric(key, mod, unicode);
+    unsigned short ch = TranslateKey(key, mod, unicode);
+    if (_masterInput && _cast) {
+        _cast->KeyDown(key, mod, ch, flag);
+    }
+    if (_script) {
+        _script->KeyDown(key, mod, ch, flag);
+    }
+    return true;
+}
+
+bool AnimationManager::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode)
+{
+    bool flag = AlphaNumeric(key, mod, unicode);
+    unsigned short ch = TranslateKey(key, mod, unicode);
+    if (_masterInput && _cast) {
+        _cast->KeyUp(key, mod, ch, flag);
+    }
+    if (_script) {
+        _script->KeyUp(key, mod, ch, flag);
+    }
+    return true;
+}
+
+void AnimationManager::StartFade(int target, unsigned int ms, CueListener* listener, int sameCue)
+{
+    // Beyond 0..255 the alpha would wrap when it is handed to the overlay.
+    target = std::clamp(target, 0, 255);
+    ++_fadeGeneration;
+    _fadeFrom = _masterAlpha;
+    _fadeStartTime = static_cast<Uint32>(_gameTime->Time());
+    _fadeTarget = target;
+    _fadeListener = listener;
+    _fadeDuration = ms == 0 ? 1 : ms;
+    if (target > _masterAlpha) {
+        _fadingIn = true;
+        _fadingOut = false;
+    } else if (target < _masterAlpha) {
+        _fadingOut = true;
+        _fadingIn = false;
+    } else if (listener) {
+        listener->Cue(nullptr, sameCue, 0);
+    }
+}
+
+void AnimationManager::FadeIn(unsigned int ms, CueListener* listener)
+{
+    StartFade(255, ms, listener, CueScreenFadedIn);
+}
+
+void AnimationManager::FadeOut(unsigned int ms, CueListener* listener)
+{
+    StartFade(0, ms, listener, CueScreenFadedOut);
+}
+
+void AnimationManager::FadeTo(int target, unsigned int ms, CueListener* listener)
+{
+    StartFade(target, ms, listener, CueScreenFadedTo);
+}
+
+void AnimationManager::DoFades()
+{
+    if (!_fadingIn && !_fadingOut) {
+        return;
+    }
+    int old = _masterAlpha;
+    Uint32 elapsed = static_cast<Uint32>(_gameTime->Time()) - _fadeStartTime;
+    double t = std::min(1.0, static_cast<double>(elapsed) / _fadeDuration);
+    int d = static_cast<int>(std::abs(_fadeFrom - _fadeTarget) * t);
+    bool ended = false;
+    int cue = CueScreenFadedTo;
+    if (_fadingIn) {
+        _masterAlpha = _fadeFrom + d;
+        if (_masterAlpha >= _fadeTarget) {
+            _masterAlpha = _fadeTarget;
+            ended = true;
+            cue = _fadeTarget == 255 ? CueScreenFadedIn : CueScreenFadedTo;
+        }
+    } else {
+        _masterAlpha = _fadeFrom - d;
+        if (_masterAlpha <= _fadeTarget) {
+            _masterAlpha = _fadeTarget;
+            ended = true;
+            cue = _fadeTarget == 0 ? CueScreenFadedOut : CueScreenFadedTo;
+        }
+    }
+    if (ended) {
+        unsigned int generation = _fadeGeneration;
+        if (_fadeListener) {
+            _fadeListener->Cue(nullptr, cue, 0);
+        }
+        // A fade the listener started from its cue carries on.
+        if (generation == _fadeGeneration) {
+            _fadingIn = false;
+            _fadingOut = false;
+        }
+    }
+    if (_masterAlpha != old) {
+        RepaintAll(false);
+        if (_cast) {
+            _cast->AdjustAlpha(_masterAlpha);
+        }
+    }
+}
+
+void AnimationManager::SetScreenMode(bool fullScreen)
+{
+    if (fullScreen == _fullScreen) {
+        return;
+    }
+    if (!fullScreen && _resetScreenMode) {
+        SDL_WM_IconifyWindow();
+    }
+    _wantFullScreen = fullScreen;
+    _modeChangePending = true;
+}
+
+void AnimationManager::ResetScreenMode()
+{
+    if (!_fullScreen) {
+        return;
+    }
+    _wantFullScreen = true;
+    _resetScreenMode = true;
+    _modeChangePending = true;
+}
+
+void AnimationManager::SetScreenModeNow()
+{
+    DebugVar(1, "SET SCREEN MODE %d", _wantFullScreen ? 1 : 0);
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info && info->video_mem < _videoMemThreshold && _wantFullScreen) {
+        DebugVar(1, "Not enough video memory -- using single buffering: %d", static_cast<int>(info->video_mem));
+        _doubleBuffer = false;
+    } else {
+        _doubleBuffer = !_host || (_host->AllowDoubleBufferMode() && _host->GetHighDetail());
+    }
+    _fullScreen = _wantFullScreen;
+    Uint32 flags = 0;
+    if (_fullScreen) {
+        flags = _doubleBuffer ? (SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWSURFACE) : SDL_FULLSCREEN;
+    }
+    Canvas::LockAll();
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, flags);
+    if (!screen) {
+        DebugVar(-1, "ERROR: cannot set the screen mode: %s", SDL_GetError());
+    } else {
+        SetSurface(screen);
+        delete _backBuffer;
+        _backBuffer = nullptr;
+        Canvas* paint = GetPaintCanvas();
+        if (paint && paint->GetSurface()) {
+            Canvas::SetDefaultPixelFormat(paint->GetSurface()->format);
+        }
+        if (_fullScreen && _doubleBuffer && _forceSixteen != 0) {
+            SDL_Surface* sixteen = SDL_SetVideoMode(800, 600, 16, flags);
+            if (sixteen) {
+                SetSurface(sixteen);
+            } else {
+                DebugVar(-1, "ERROR: cannot set the 16-bit screen mode: %s", SDL_GetError());
+            }
+        }
+    }
+    Canvas::UnlockAll();
+    RepaintAll(false);
+    _modeChangePending = false;
+    if (_host) {
+        _host->ShowCursor();
+    }
 }

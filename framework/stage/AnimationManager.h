@@ -55,6 +55,33 @@ public:
     void DoIt();
     void ProcessDirtyRects(bool backBuffer);
 
+    // Mouse input is queued (while master input is on) and replayed into the cast next frame.
+    bool MouseDown(int x, int y, int button);
+    bool MouseUp(int x, int y, int button);
+    bool MouseMove(int x, int y);
+    bool MouseDrag(int x, int y);
+    void ProcessMouseEvents();
+    int GetLastMouseX() const { return _lastMouseX; }
+    int GetLastMouseY() const { return _lastMouseY; }
+    void SetMouseMoveListener(MouseMoveListener* listener) { _mouseMoveListener = listener; }
+    size_t QueuedEvents() const { return _events.size(); }
+
+    // Keys go at once to the cast (while master input is on) and then to the script.
+    bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode);
+    bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode);
+    // The character folded to 7 bits: 127 for anything wider.
+    static unsigned short TranslateKey(SDLKey key, SDLMod mod, unsigned short unicode);
+    // A blank, an underscore, a letter, or a digit typed without shift alone.
+    static bool AlphaNumeric(SDLKey key, SDLMod mod, unsigned short unicode);
+
+    // The screen fades toward full brightness, black or a level, then cues the listener.
+    void FadeIn(unsigned int ms, CueListener* listener);
+    void FadeOut(unsigned int ms, CueListener* listener);
+    void FadeTo(int target, unsigned int ms, CueListener* listener);
+    bool FadingIn() const { return _fadingIn; }
+    bool FadingOut() const { return _fadingOut; }
+    void DoFades();
+
     Canvas* CreateFadeCanvas(int alpha);
     Canvas* GetFadeCanvas() { return _fadeCanvas; }
     int GetMasterAlpha() const { return _masterAlpha; }
@@ -64,6 +91,11 @@ public:
     // The screen fade runs from full brightness to black or back.
     bool FullFadeRunning() const;
 
+    // Asked for at any time, applied at the end of the frame.
+    void SetScreenMode(bool fullScreen);
+    void ResetScreenMode();
+    void SetScreenModeNow();
+    bool AboutToSetNewScreenMode() const { return _modeChangePending; }
     bool IsFullScreen() const { return _fullScreen; }
     bool IsDoubleBuffered() const { return _doubleBuffer; }
     void SetMasterInput(bool on) { _masterInput = on; }
@@ -81,6 +113,8 @@ private:
     // their order. Equivalent to restarting a pairwise scan after every merge, but it re-checks
     // only the rectangle that grew.
     void MergeDirtyRects(std::vector<Rectangle*>& list);
+    void StartFade(int target, unsigned int ms, CueListener* listener, int sameCue);
+    void DiscardEvents();
 
     Canvas* _backBuffer = nullptr;
     Canvas* _fadeCanvas = nullptr;
@@ -116,4 +150,6 @@ private:
     StageHost* _host;
     Uint32 _videoMemThreshold = 4000;
     std::function<void()> _yield;
+    // Counts fade starts, so a fade started from the cue of an ending one is not cleared by it.
+    unsigned int _fadeGeneration = 0;
 };

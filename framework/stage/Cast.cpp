@@ -570,8 +570,8 @@ void Cast::Paint(Canvas* canvas, bool all)
         // A dirty member is painted into every dirty rectangle it meets, clipped to their
         // overlap, so nothing outside what is sent changes and nothing inside stays stale.
         bool painted = false;
+        const Rectangle total = member->GetTotalScreenRect();
         for (Rectangle* r : list) {
-            Rectangle total = member->GetTotalScreenRect();
             if (!Rectangle::Intersects(total, *r)) {
                 continue;
             }
@@ -724,4 +724,331 @@ void Cast::SetFPSText(const std::string& text)
     if (_fpsText) {
         _fpsText->SetText(text);
     }
+}
+
+bool Cast::HasInputFocus()
+{
+    StageHost* host = _animationManager ? _animationManager->GetHost() : nullptr;
+    return !host || host->HasInputFocus();
+}
+
+StageDialog* Cast::HoldingDialog()
+{
+    if (_popupDialog) {
+        return _popupDialog;
+    }
+    if (_mainDialog && !_mainDialog->IsModeless()) {
+        return _mainDialog;
+    }
+    return nullptr;
+}
+
+void Cast::MouseDown(int x, int y, int button)
+{
+    if (_dragObj || _trackObj) {
+        return;
+    }
+    if (_dialogAttachTicks != 0 && Ticks::Now() - _dialogAttachTicks < 350) {
+        return;
+    }
+    _mouseDownDialog = nullptr;
+    if (StageDialog* dialog = HoldingDialog()) {
+        if (dialog->Contains(x, y) && dialog->OnPixel(x, y)) {
+            _mouseDownDialog = dialog;
+            dialog->MouseDown(x, y, button);
+        } else {
+            dialog->MouseDownOutsideOfDialog();
+        }
+        return;
+    }
+    bool taken = false;
+    Walk walk(*this, _members);
+    for (CastMember* member : walk.members) {
+        if (member && member->IsVisible() && member->AllowInput() && member->Contains(x, y) &&
+            member->MouseDown(x, y, button)) {
+            taken = true;
+            break;
+        }
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseDown(x, y, button, taken);
+    }
+}
+
+void Cast::MouseUp(int x, int y, int button)
+{
+    CastMember* target = _dragObj;
+    if (!target) {
+        target = _trackObj;
+    }
+    if (!target && _mouseDownDialog && (_mouseDownDialog == _popupDialog || _mouseDownDialog == _mainDialog)) {
+        target = _mouseDownDialog;
+    }
+    if (target) {
+        target->MouseUp(x, y, button);
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseUp(x, y, button, target != nullptr);
+    }
+    _dragObj = nullptr;
+    _trackObj = nullptr;
+    _mouseDownDialog = nullptr;
+}
+
+void Cast::MouseDrag(int x, int y)
+{
+    CastMember* target = _dragObj;
+    if (!target) {
+        target = _trackObj;
+    }
+    if (!target) {
+        target = _popupDialog;
+    }
+    if (!target) {
+        target = _mainDialog;
+    }
+    if (target) {
+        target->MouseDrag(x, y);
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseDrag(x, y, target != nullptr);
+    }
+}
+
+void Cast::MouseMove(int x, int y)
+{
+    if (!HasInputFocus()) {
+        return;
+    }
+    if (StageDialog* dialog = HoldingDialog()) {
+        dialog->MouseMove(x, y, dialog->Contains(x, y));
+        if (_inputCatcher) {
+            _inputCatcher->MouseMove(x, y, true);
+        }
+        _mouseOverObj = nullptr;
+        return;
+    }
+    CastMember* found = nullptr;
+    for (CastMember* member : _members) {
+        if (member->GetClassMemberType() != MemberTypeCursor && member->Contains(x, y) && member->OnPixel(x, y)) {
+            found = member;
+            break;
+        }
+    }
+    if (found) {
+        if (found != _mouseOverObj) {
+            CastMember* previous = _mouseOverObj;
+            if (found->MouseMove(x, y, true)) {
+                // The member under the pointer may have changed the cast while it was told.
+                if (previous && previous == _mouseOverObj && Contains(previous)) {
+                    previous->MouseMove(x, y, false);
+                }
+                if (Contains(found)) {
+                    _mouseOverObj = found;
+                }
+            }
+        }
+        if (_inputCatcher) {
+            _inputCatcher->MouseMove(x, y, true);
+        }
+        return;
+    }
+    CastMember* previous = _mouseOverObj;
+    _mouseOverObj = nullptr;
+    if (previous && Contains(previous)) {
+        previous->MouseMove(x, y, false);
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseMove(x, y, false);
+    }
+}
+
+void Cast::MouseHover(int x, int y)
+{
+    if (!HasInputFocus()) {
+        return;
+    }
+    if (_hoverObj) {
+        CastMember* ended = _hoverObj;
+        _hoverObj = nullptr;
+        ended->OnMouseHoverEnded();
+    }
+    CastMember* found = nullptr;
+    for (CastMember* member : _members) {
+        if (member->IsVisible() && member->Contains(x, y)) {
+            found = member;
+            break;
+        }
+    }
+    if (found) {
+        _hoverObj = found;
+        found->OnMouseHover(x, y);
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseHover(x, y, found != nullptr);
+    }
+}
+
+bool Cast::MouseHoverEnded(int x, int y, bool moving)
+{
+    if (_hoverObj && moving) {
+        CastMember* found = nullptr;
+        for (CastMember* member : _members) {
+            if (member->Contains(x, y)) {
+                found = member;
+                break;
+            }
+        }
+        if (found == _hoverObj) {
+            return true;
+        }
+        if (found) {
+            CastMember* ended = _hoverObj;
+            _hoverObj = nullptr;
+            ended->OnMouseHoverEnded();
+            if (_inputCatcher) {
+                _inputCatcher->MouseHoverEnded(x, y, true);
+            }
+            return false;
+        }
+    }
+    if (_hoverObj) {
+        CastMember* ended = _hoverObj;
+        _hoverObj = nullptr;
+        ended->OnMouseHoverEnded();
+    }
+    if (_inputCatcher) {
+        _inputCatcher->MouseHoverEnded(x, y, false);
+    }
+    return false;
+}
+
+bool Cast::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric)
+{
+    bool taken = false;
+    Walk walk(*this, _members);
+    for (CastMember* member : walk.members) {
+        if (member && member->IsVisible() && member->AllowInput() && member->AllowKeystrokes()) {
+            taken = member->KeyDown(key, mod, ch, alphaNumeric) || taken;
+        }
+    }
+    return taken;
+}
+
+bool Cast::KeyUp(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric)
+{
+    bool taken = false;
+    Walk walk(*this, _members);
+    for (CastMember* member : walk.members) {
+        if (member && member->IsVisible() && member->AllowInput() && member->AllowKeystrokes()) {
+            taken = member->KeyUp(key, mod, ch, alphaNumeric) || taken;
+        }
+    }
+    return taken;
+}
+
+void Cast::CancelDragging()
+{
+    if (_dragObj) {
+        _dragObj->CancelDragging();
+    }
+}
+
+void Cast::CancelTracking()
+{
+    if (_trackObj) {
+        _trackObj->CancelTracking();
+    }
+}
+
+void Cast::AddReceiver(Receiver* receiver)
+{
+    _receivers.push_back(receiver);
+}
+
+void Cast::RemoveReceiver(Receiver* receiver)
+{
+    auto it = std::find(_receivers.begin(), _receivers.end(), receiver);
+    if (it != _receivers.end()) {
+        _receivers.erase(it);
+    }
+}
+
+bool Cast::ReceiversContains(Receiver* receiver) const
+{
+    return receiver && std::find(_receivers.begin(), _receivers.end(), receiver) != _receivers.end();
+}
+
+void Cast::SetRestrictionOn(Receiver* receiver)
+{
+    _restricted.push_back(receiver);
+}
+
+void Cast::LiftRestrictionOn(Receiver* receiver)
+{
+    auto it = std::find(_restricted.begin(), _restricted.end(), receiver);
+    if (it != _restricted.end()) {
+        _restricted.erase(it);
+    }
+}
+
+bool Cast::RestrictedContains(Receiver* receiver) const
+{
+    return receiver && std::find(_restricted.begin(), _restricted.end(), receiver) != _restricted.end();
+}
+
+Receiver* Cast::ReceiverAt(CastMember* member, int x, int y)
+{
+    for (Receiver* receiver : _receivers) {
+        if (!RestrictedContains(receiver) && receiver->ReceiverContains(x, y) &&
+            receiver->ReceiverAccepts(member, true)) {
+            return receiver;
+        }
+    }
+    return nullptr;
+}
+
+Receiver* Cast::DetermineReceiverOnDrag(CastMember* member)
+{
+    if (!_dragObj || !member) {
+        return nullptr;
+    }
+    int x = member->GetX();
+    int y = member->GetY();
+    int w = member->GetW();
+    int h = member->GetH();
+    if (Receiver* centre = ReceiverAt(member, x + w / 2, y + h / 2)) {
+        return centre;
+    }
+    const int x1 = x + w / 4;
+    const int x3 = x + 3 * (w / 4);
+    const int y1 = y + h / 4;
+    const int y3 = y + 3 * (h / 4);
+    const int points[4][2] = {{x1, y1}, {x1, y3}, {x3, y1}, {x3, y3}};
+    for (Receiver* receiver : _receivers) {
+        if (RestrictedContains(receiver)) {
+            continue;
+        }
+        bool contains = false;
+        for (const auto& p : points) {
+            if (receiver->ReceiverContains(p[0], p[1])) {
+                contains = true;
+                break;
+            }
+        }
+        if (contains && receiver->ReceiverAccepts(member, true)) {
+            return receiver;
+        }
+    }
+    return nullptr;
+}
+
+Receiver* Cast::DetermineReceiverOnClick(CastMember* member)
+{
+    for (Receiver* receiver : _receivers) {
+        if (!RestrictedContains(receiver) && receiver->ReceiverAccepts(member, false)) {
+            return receiver;
+        }
+    }
+    return nullptr;
 }

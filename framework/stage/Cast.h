@@ -98,6 +98,34 @@ public:
     bool FadeActive() const { return _fadeActive; }
     int GetScreenAlpha() const { return _screenAlpha; }
 
+    // Input routing: the manager replays the queued mouse events and passes the keys.
+    void MouseDown(int x, int y, int button);
+    void MouseUp(int x, int y, int button);
+    void MouseDrag(int x, int y);
+    void MouseMove(int x, int y);
+    void MouseHover(int x, int y);
+    // True while the hover goes on.
+    bool MouseHoverEnded(int x, int y, bool moving);
+    bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
+    bool KeyUp(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
+    void Dragging(CastMember* member) { _dragObj = member; }
+    void Tracking(CastMember* member) { _trackObj = member; }
+    void CancelDragging();
+    void CancelTracking();
+    void ResetMouseOverObj() { _mouseOverObj = nullptr; }
+
+    // Drop targets; none belong to the cast.
+    void AddReceiver(Receiver* receiver);
+    void RemoveReceiver(Receiver* receiver);
+    void RemoveAllReceivers() { _receivers.clear(); }
+    bool ReceiversContains(Receiver* receiver) const;
+    void SetRestrictionOn(Receiver* receiver);
+    void LiftRestrictionOn(Receiver* receiver);
+    void RemoveAllRestricted() { _restricted.clear(); }
+    bool RestrictedContains(Receiver* receiver) const;
+    Receiver* DetermineReceiverOnDrag(CastMember* member);
+    Receiver* DetermineReceiverOnClick(CastMember* member);
+
     void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
     InputCatcher* GetInputCatcher() { return _inputCatcher; }
     CastMember* GetDragObj() { return _dragObj; }
@@ -117,6 +145,11 @@ private:
     void MemberDestroyed(CastMember* member);
     void PaintOverlay(Canvas* canvas, const std::vector<Rectangle*>& list);
     void SetFPSText(const std::string& text);
+    bool HasInputFocus();
+    // The dialog that holds the mouse: the pop-up, or a main dialog that is not modeless.
+    StageDialog* HoldingDialog();
+    // The first receiver, not restricted, that contains the point and takes the member.
+    Receiver* ReceiverAt(CastMember* member, int x, int y);
 
     // A snapshot of members being walked; entries of members that leave are nulled.
     class Walk {

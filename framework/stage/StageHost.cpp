@@ -9,3 +9,4 @@ void StageHost::SetFPS(int) {}
 bool StageHost::GetHighDetail() { return true; }
 bool StageHost::AllowDoubleBufferMode() { return true; }
 void StageHost::ShowCursor() {}
+bool StageHost::HasInputFocus() { return true; }

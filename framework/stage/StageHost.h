@@ -21,4 +21,6 @@ public:
     virtual bool GetHighDetail();
     virtual bool AllowDoubleBufferMode();
     virtual void ShowCursor();
+    // Pointer moves and hovers are dropped while the application lacks the input focus.
+    virtual bool HasInputFocus();
 };
