@@ -10,6 +10,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
 #include "tests/support/SurfaceCompare.h"
+#include "tests/support/TestSupport.h"
 
 using namespace stage_support;
 using testing_support::SurfacePtr;
@@ -49,6 +50,35 @@ bool SamePixels(SDL_Surface* a, SDL_Surface* b)
     return true;
 }
 
+// A box whose alpha shows: it is blended over what lies under it.
+class FadingBox : public BoxMember {
+public:
+    using BoxMember::BoxMember;
+
+    void SetAlpha(int alpha) override
+    {
+        BoxMember::SetAlpha(alpha);
+        Repaint();
+    }
+
+    void Paint(Canvas* canvas) override
+    {
+        if (GetAlpha() >= 255) {
+            BoxMember::Paint(canvas);
+            return;
+        }
+        ++paints;
+        SDL_Surface* target = canvas->GetSurface();
+        SDL_Surface* patch = SDL_CreateRGBSurface(0, GetW(), GetH(), 32, target->format->Rmask,
+                                                  target->format->Gmask, target->format->Bmask, 0);
+        SDL_FillRect(patch, nullptr, SDL_MapRGB(patch->format, color.r, color.g, color.b));
+        SDL_SetAlpha(patch, SDL_SRCALPHA, static_cast<Uint8>(GetAlpha()));
+        SDL_Rect to{static_cast<Sint16>(GetX()), static_cast<Sint16>(GetY()), 0, 0};
+        SDL_BlitSurface(patch, nullptr, target, &to);
+        SDL_FreeSurface(patch);
+    }
+};
+
 struct Scenario {
     unsigned int seed;
     bool fullScreen;
@@ -64,6 +94,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
     std::mt19937 rng(scenario.seed);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
+    testing_support::FakeTicks ticks(1000);
     SDL_Surface* screen = OpenScreen(scenario.fullScreen);
     ASSERT_NE(screen, nullptr);
     TestHost host;
@@ -82,7 +113,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
                      static_cast<Uint8>(pick(0, 255)), 255);
     };
     auto addMember = [&] {
-        BoxMember* m = new BoxMember(cast, pick(-40, 790), pick(-40, 590), pick(1, 140), pick(1, 140), pick(1, 9),
+        BoxMember* m = new FadingBox(cast, pick(-40, 790), pick(-40, 590), pick(1, 140), pick(1, 140), pick(1, 9),
                                      randomColor(), pick(0, 3) == 0);
         if (pick(0, 3) == 0) {
             m->SetDropShadow(pick(-5, 5), pick(-5, 5), Color(0, 0, 0, 255), 128);
@@ -105,10 +136,10 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
     }
 
     std::string history;
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < 160; ++frame) {
         int operations = pick(0, 5);
         for (int op = 0; op < operations; ++op) {
-            int kind = pick(0, 12);
+            int kind = pick(0, 18);
             history += std::to_string(kind) + " ";
             BoxMember* m = nullptr;
             switch (kind) {
@@ -170,9 +201,42 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
             case 12:
                 stage.SetFadePriority(pick(-2, 9));
                 break;
+            case 13:
+                if ((m = takeRandom(false))) {
+                    m->MoveTo(pick(-40, 790), pick(-40, 590), static_cast<unsigned int>(pick(0, 400)), false, 10.0f);
+                }
+                break;
+            case 14:
+                if ((m = takeRandom(false))) {
+                    m->SetVelocity(static_cast<float>(pick(-30, 30)) / 10.0f, static_cast<float>(pick(-30, 30)) / 10.0f);
+                }
+                break;
+            case 15:
+                if ((m = takeRandom(false))) {
+                    if (pick(0, 1)) {
+                        m->FadeIn(pick(0, 255), static_cast<unsigned int>(pick(0, 300)), nullptr);
+                    } else {
+                        m->FadeOut(pick(0, 255), static_cast<unsigned int>(pick(0, 300)), nullptr);
+                    }
+                }
+                break;
+            case 16:
+                if ((m = takeRandom(false))) {
+                    m->Blink(pick(1, 3), pick(20, 80));
+                }
+                break;
+            case 17:
+                stage.FadeTo(pick(0, 255), static_cast<unsigned int>(pick(0, 300)), nullptr);
+                break;
+            case 18:
+                if ((m = takeRandom(false))) {
+                    m->MoveTo(pick(-40, 790), pick(-40, 590), 0, true, static_cast<float>(pick(1, 30)));
+                }
+                break;
             }
         }
         stage.sent.clear();
+        ticks.Advance(static_cast<unsigned int>(pick(0, 40)));
         stage.DoIt();
         history += "| ";
 
