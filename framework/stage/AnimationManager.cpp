@@ -234,6 +234,17 @@ void AnimationManager::ProcessDirtyRects(bool backBuffer)
     MergeDirtyRects(GetPaintCanvas()->GetDirtyRects());
 }
 
+namespace {
+
+// Overlap of two rectangles of positive size (the only kind a dirty list holds), the same
+// answer as Rectangle::Intersects without insets, inline for the merge's inner loops.
+inline bool Overlap(const Rectangle& a, const Rectangle& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
 void AnimationManager::MergeDirtyRects(std::vector<Rectangle*>& list)
 {
     // Every pair whose first index lies below i is known not to overlap. A merge grows one
@@ -242,7 +253,7 @@ void AnimationManager::MergeDirtyRects(std::vector<Rectangle*>& list)
     size_t i = 0;
     while (i < list.size()) {
         size_t j = i + 1;
-        while (j < list.size() && !Rectangle::Intersects(*list[i], *list[j])) {
+        while (j < list.size() && !Overlap(*list[i], *list[j])) {
             ++j;
         }
         if (j == list.size()) {
@@ -255,7 +266,7 @@ void AnimationManager::MergeDirtyRects(std::vector<Rectangle*>& list)
         size_t grown = i;
         for (;;) {
             size_t a = 0;
-            while (a < grown && !Rectangle::Intersects(*list[a], *list[grown])) {
+            while (a < grown && !Overlap(*list[a], *list[grown])) {
                 ++a;
             }
             if (a == grown) {
