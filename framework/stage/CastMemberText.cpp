@@ -245,9 +245,19 @@ Rectangle& CastMemberText::GetTotalScreenRect()
 {
     Rectangle& total = CastMember::GetTotalScreenRect();
     int j = JustifyOffset();
-    int shadowReach = _noShadow ? 0 : _shadowDist + (_extraShadow ? 1 : 0);
-    int reachX = std::max(shadowReach, _shadowX);
-    int reachY = std::max(shadowReach, _shadowY);
+    // How far the copies lie from the text, either way: the drop shadow and, unless switched
+    // off, the hard shadow copies (which a negative distance puts up and left of it).
+    int lowX = std::min(0, _shadowX);
+    int lowY = std::min(0, _shadowY);
+    int highX = std::max(0, _shadowX);
+    int highY = std::max(0, _shadowY);
+    if (!_noShadow) {
+        int farthest = _shadowDist + (_extraShadow ? 1 : 0);
+        lowX = std::min({lowX, _shadowDist, farthest});
+        lowY = std::min({lowY, _shadowDist, farthest});
+        highX = std::max({highX, _shadowDist, farthest});
+        highY = std::max({highY, _shadowDist, farthest});
+    }
     // The renderings, not the measure, say what is drawn: a text with newlines is measured line
     // by line but rendered on one line.
     int drawnW = _textSize.w;
@@ -258,10 +268,11 @@ Rectangle& CastMemberText::GetTotalScreenRect()
             drawnH = std::max(drawnH, surface->GetH());
         }
     }
-    int left = std::min<int>(total.x, GetX() + j + std::min(_shadowX, 0));
-    int right = std::max<int>(total.x + total.w, GetX() + j + drawnW + reachX);
-    int bottom = std::max<int>(total.y + total.h, GetY() + drawnH + reachY);
-    total.Set(left, total.y, right - left, bottom - total.y);
+    int left = std::min<int>(total.x, GetX() + j + lowX);
+    int top = std::min<int>(total.y, GetY() + lowY);
+    int right = std::max<int>(total.x + total.w, GetX() + j + drawnW + highX);
+    int bottom = std::max<int>(total.y + total.h, GetY() + drawnH + highY);
+    total.Set(left, top, right - left, bottom - top);
     return total;
 }
 

@@ -349,6 +349,12 @@ TEST_F(CastMemberTextTest, StagePaintsTheWholeTextAndNothingOutsideItsTotalScree
         {"right", [](CastMemberText& m) { m.Justify(JustifyRight); }, false},
         {"centre", [](CastMemberText& m) { m.Justify(JustifyCentre); }, false},
         {"shadow distance 4", [](CastMemberText& m) { m.SetShadowDist(4); }, false},
+        {"shadow up left",
+         [](CastMemberText& m) {
+             m.SetShadowDist(-3);
+             m.SetExtraShadow(true);
+         },
+         false},
         {"drop shadow up left", [](CastMemberText& m) { m.SetDropShadow(-4, -3, Black, 160); }, true},
         {"drop shadow down right",
          [](CastMemberText& m) {
