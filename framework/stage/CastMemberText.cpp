@@ -5,6 +5,7 @@
 
 #include "framework/runtime/StringUtils.h"
 #include "framework/stage/Canvas.h"
+#include "framework/stage/Cast.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/StageListeners.h"
 #include "framework/stage/TextSurface.h"
@@ -18,6 +19,14 @@ CastMemberText::CastMemberText(Cast* cast, const std::string& text, Font* font, 
 
 CastMemberText::~CastMemberText()
 {
+    // The cast repaints a destroyed member's area from the base class's destructor, which no
+    // longer sees the text reaching past the member; the whole area is marked here.
+    if (_cast && _cast->Contains(this)) {
+        Rectangle* area = new Rectangle(GetTotalScreenRect());
+        if (!_cast->AddDirtyRect(area)) {
+            delete area;
+        }
+    }
     delete _normalSurface;
     delete _highlightSurface;
     delete _shadowSurface;
@@ -236,13 +245,34 @@ Rectangle& CastMemberText::GetTotalScreenRect()
 {
     Rectangle& total = CastMember::GetTotalScreenRect();
     int j = JustifyOffset();
-    int shadowReach = _noShadow ? 0 : _shadowDist + (_extraShadow ? 1 : 0);
-    int reachX = std::max(shadowReach, _shadowX);
-    int reachY = std::max(shadowReach, _shadowY);
-    int left = std::min<int>(total.x, GetX() + j + std::min(_shadowX, 0));
-    int right = std::max<int>(total.x + total.w, GetX() + j + _textSize.w + reachX);
-    int bottom = std::max<int>(total.y + total.h, GetY() + _textSize.h + reachY);
-    total.Set(left, total.y, right - left, bottom - total.y);
+    // How far the copies lie from the text, either way: the drop shadow and, unless switched
+    // off, the hard shadow copies (which a negative distance puts up and left of it).
+    int lowX = std::min(0, _shadowX);
+    int lowY = std::min(0, _shadowY);
+    int highX = std::max(0, _shadowX);
+    int highY = std::max(0, _shadowY);
+    if (!_noShadow) {
+        int farthest = _shadowDist + (_extraShadow ? 1 : 0);
+        lowX = std::min({lowX, _shadowDist, farthest});
+        lowY = std::min({lowY, _shadowDist, farthest});
+        highX = std::max({highX, _shadowDist, farthest});
+        highY = std::max({highY, _shadowDist, farthest});
+    }
+    // The renderings, not the measure, say what is drawn: a text with newlines is measured line
+    // by line but rendered on one line.
+    int drawnW = _textSize.w;
+    int drawnH = _textSize.h;
+    for (TextSurface* surface : {_normalSurface, _highlightSurface, _shadowSurface}) {
+        if (surface) {
+            drawnW = std::max(drawnW, surface->GetW());
+            drawnH = std::max(drawnH, surface->GetH());
+        }
+    }
+    int left = std::min<int>(total.x, GetX() + j + lowX);
+    int top = std::min<int>(total.y, GetY() + lowY);
+    int right = std::max<int>(total.x + total.w, GetX() + j + drawnW + highX);
+    int bottom = std::max<int>(total.y + total.h, GetY() + drawnH + highY);
+    total.Set(left, top, right - left, bottom - top);
     return total;
 }
 
