@@ -523,11 +523,14 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha, int dx, int dy)
     _shadowClearPixel = clearPixel;
 
     // A pixel of the shadow shows where the image is opaque and its own offset copy is not.
+    // Opaque is what a blit draws, so the key is compared as SDL compares it.
+    const Uint32 keyMask = pixels::KeyCompareMask(sf);
+    const Uint32 key = _colorKey & keyMask;
     auto opaqueAt = [&](int x, int y) {
         if (!_colorKeySet) {
             return true;
         }
-        return (pixels::Row32(source, y)[x] & rgbMask) != (_colorKey & rgbMask);
+        return (pixels::Row32(source, y)[x] & keyMask) != key;
     };
     for (int y = 0; y < h; ++y) {
         Uint32* out = pixels::Row32(shadow, y);

@@ -193,15 +193,16 @@ bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
         }
         return true;
     }
+    // SDL writes only the colour bits of a drawn pixel, but keys on the whole pixel.
     const Uint32 rgbMask = src->format->Rmask | src->format->Gmask | src->format->Bmask;
-    const Uint32 key = src->format->colorkey & rgbMask;
+    const Uint32 keyMask = KeyCompareMask(src->format);
+    const Uint32 key = src->format->colorkey & keyMask;
     for (int i = 0; i < a.h; ++i) {
         const Uint32* in = Row32(src, a.sy + i) + a.sx;
         Uint32* out = Row32(dst, a.dy + i) + a.dx;
         for (int j = 0; j < a.w; ++j) {
-            Uint32 p = in[j] & rgbMask;
-            if (p != key) {
-                out[j] = p;
+            if ((in[j] & keyMask) != key) {
+                out[j] = in[j] & rgbMask;
             }
         }
     }

@@ -40,6 +40,13 @@ void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int column
 bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
                     const SDL_Rect* dstrect);
 
+// The bits SDL compares with the colour key: the whole pixel, bar an alpha channel (the
+// unused byte of a 32-bit format without alpha counts).
+inline Uint32 KeyCompareMask(const SDL_PixelFormat* f)
+{
+    return ~f->Amask;
+}
+
 inline SDL_Rect ToSdl(const Rectangle& r)
 {
     SDL_Rect out;

@@ -70,6 +70,12 @@ SurfacePtr Pattern(const std::vector<std::string>& rows, bool alpha = false)
     return SurfacePtr(SurfaceFromPattern(rows, Palette, alpha));
 }
 
+// Writes a raw 32-bit value, bits the format leaves unused included.
+void SetRaw(SDL_Surface* s, int x, int y, Uint32 value)
+{
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &value, sizeof value);
+}
+
 // A canvas that keeps its dirty list through UpdateRects, as the screen does.
 class KeepingCanvas : public Canvas {
 public:
@@ -256,7 +262,24 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     SurfacePtr faded = Pattern({"rgbw", "bwrg", "gkkr"});
     SDL_SetAlpha(faded.get(), SDL_SRCALPHA, 90);
     SurfacePtr perPixel = Pattern({"rgbw", "bwrg", "gkkr"}, true);
-    SDL_Surface* sources[] = {opaque.get(), keyed.get(), faded.get(), perPixel.get()};
+    // SDL compares the key with the whole pixel, the unused byte too, unless the format has an
+    // alpha channel; a magenta pixel with that byte set is drawn, with and without run-length.
+    SurfacePtr keyedUnused = Pattern({"rgbw", "bwrg", "gkkr"});
+    SetRaw(keyedUnused.get(), 1, 2, 0xFFFF00FF);
+    SetRaw(keyedUnused.get(), 0, 0, 0xFFFF0000);
+    SDL_SetColorKey(keyedUnused.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyedUnused->format, 255, 0, 255));
+    SurfacePtr keyedUnusedRle = Pattern({"rgbw", "bwrg", "gkkr"});
+    SetRaw(keyedUnusedRle.get(), 1, 2, 0xFFFF00FF);
+    SDL_SetColorKey(keyedUnusedRle.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                    SDL_MapRGB(keyedUnusedRle->format, 255, 0, 255));
+    // With an alpha channel the alpha byte is left out of the comparison.
+    SurfacePtr keyedAlpha = Pattern({"rgbw", "bwrg", "gkkr"}, true);
+    SetRaw(keyedAlpha.get(), 1, 2, 0x80FF00FF);
+    SDL_SetAlpha(keyedAlpha.get(), 0, 255);
+    SDL_SetColorKey(keyedAlpha.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyedAlpha->format, 255, 0, 255));
+    SDL_Surface* sources[] = {opaque.get(),      keyed.get(),          faded.get(),
+                              perPixel.get(),    keyedUnused.get(),    keyedUnusedRle.get(),
+                              keyedAlpha.get()};
     struct Case {
         Rectangle at;
         Rectangle part;
@@ -458,6 +481,24 @@ TEST_F(CanvasTest, DropShadowOfAKeyedImageIsItsShapeMinusWhatItCovers)
     std::map<char, Color> faded = {{'.', Color(255, 255, 255, 0)}, {'S', Color(10, 20, 30, 100)}};
     EXPECT_EQ(SurfaceToPattern(shadow, faded, 0), expected);
     image.SetAlpha(255);
+    EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
+}
+
+TEST_F(CanvasTest, DropShadowTakesTheShapeThatBlitsDraw)
+{
+    // SDL draws a key-coloured pixel whose unused byte is set, so it casts a shadow.
+    Canvas image(Pattern({"kk", "kk"}).release());
+    SetRaw(image.GetSurface(), 0, 0, 0xFFFF00FF);
+    image.SetColorKey(Key, false);
+    Canvas target(Pattern({"..", ".."}).release());
+    target.Blit(image, 0, 0);
+    EXPECT_EQ(target.GetPixel(0, 0), Key);
+    EXPECT_EQ(target.GetPixel(1, 0), Black);
+    Color shade(0, 0, 0);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 90, 1, 0);
+    ASSERT_NE(shadow, nullptr);
+    std::map<char, Color> shades = {{'.', Color(255, 255, 255, 0)}, {'S', Color(0, 0, 0, 90)}};
+    std::vector<std::string> expected = {"S.", ".."};
     EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
 }
 
