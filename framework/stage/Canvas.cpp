@@ -143,6 +143,7 @@ void Canvas::DeleteDropShadow()
         SDL_FreeSurface(_dropShadow);
         _dropShadow = nullptr;
     }
+    _dropShadowCoverage.clear();
 }
 
 void Canvas::SetDropShadowSourceSurface(SDL_Surface* s) { _dropShadowSource = s; }
@@ -532,6 +533,10 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha, int dx, int dy)
         }
         return (pixels::Row32(source, y)[x] & keyMask) != key;
     };
+    // Kept between shadows (DeleteDropShadow only empties it): a member's shadow is rebuilt
+    // at the same size again and again.
+    std::vector<Uint8>& coverage = _dropShadowCoverage;
+    coverage.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y) {
         Uint32* out = pixels::Row32(shadow, y);
         int coverY = y + dy;
@@ -544,6 +549,7 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha, int dx, int dy)
                 on = !coverInside || !opaqueAt(coverX, coverY);
             }
             out[x] = on ? shadowPixel : clearPixel;
+            coverage[static_cast<size_t>(y) * w + x] = on ? 1 : 0;
         }
     }
     SDL_SetColorKey(shadow, 0, 0);
@@ -572,16 +578,23 @@ void Canvas::SetAlpha(int a)
     }
     Uint32 rgbMask = f->Rmask | f->Gmask | f->Bmask;
     Uint32 newAlpha = (static_cast<Uint32>(_dropShadowAlpha * a / 255) << f->Ashift) & f->Amask;
+    const int w = _dropShadow->w;
+    const int h = _dropShadow->h;
+    if (_dropShadowCoverage.size() != static_cast<size_t>(w) * h) {
+        return;
+    }
     pixels::SurfaceLock guard(_dropShadow);
     if (!guard.Ok()) {
         return;
     }
-    for (int y = 0; y < _dropShadow->h; ++y) {
+    // The cast pixels are known from when the shadow was built: a white shadow has the clear
+    // colour, and a shadow faded to nothing has the clear alpha.
+    for (int y = 0; y < h; ++y) {
         Uint32* row = pixels::Row32(_dropShadow, y);
-        for (int x = 0; x < _dropShadow->w; ++x) {
-            Uint32 rgb = row[x] & rgbMask;
-            if (rgb != _shadowClearPixel) {
-                row[x] = rgb | newAlpha;
+        const Uint8* cast = _dropShadowCoverage.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            if (cast[x]) {
+                row[x] = (row[x] & rgbMask) | newAlpha;
             }
         }
     }

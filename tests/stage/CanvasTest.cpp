@@ -484,6 +484,35 @@ TEST_F(CanvasTest, DropShadowOfAKeyedImageIsItsShapeMinusWhatItCovers)
     EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
 }
 
+TEST_F(CanvasTest, DropShadowOfAnyColourFollowsTheFadeDownToNothingAndBack)
+{
+    const Color shades[] = {White, Color(10, 20, 30)};
+    for (const Color& colour : shades) {
+        SCOPED_TRACE(std::to_string(colour.r));
+        Canvas image(Pattern({"krrk", "krrk", "kkkk"}).release());
+        image.SetColorKey(Key, false);
+        Color shade = colour;
+        SDL_Surface* shadow = image.CreateDropShadow(shade, 200, 1, 1);
+        ASSERT_NE(shadow, nullptr);
+        const std::vector<std::string> shape = {"..S.", ".SS.", "...."};
+        const int fades[][2] = {{255, 200}, {128, 100}, {0, 0}, {255, 200}};
+        for (const auto& fade : fades) {
+            SCOPED_TRACE(fade[0]);
+            image.SetAlpha(fade[0]);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    Color c = PixelAt(shadow, x, y);
+                    if (shape[y][x] == 'S') {
+                        EXPECT_EQ(c, Color(colour.r, colour.g, colour.b, fade[1])) << x << "," << y;
+                    } else {
+                        EXPECT_EQ(c, Color(255, 255, 255, 0)) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(CanvasTest, DropShadowTakesTheShapeThatBlitsDraw)
 {
     // SDL draws a key-coloured pixel whose unused byte is set, so it casts a shadow.
