@@ -456,8 +456,7 @@ bool Canvas::Blit(SDL_Surface* src, int x, int y)
         return false;
     }
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    return pixels::OpaqueCopyBlit(src, nullptr, _surface, &at) ||
-           SDL_UpperBlit(src, nullptr, _surface, &at) == 0;
+    return pixels::Blit(src, nullptr, _surface, &at);
 }
 
 bool Canvas::Blit(Canvas& src, int x, int y) { return Blit(src.GetSurface(), x, y); }
@@ -469,8 +468,7 @@ bool Canvas::Blit(const Rectangle& dst, SDL_Surface* src, const Rectangle& part)
     }
     SDL_Rect from = pixels::ToSdl(part);
     SDL_Rect to = pixels::ToSdl(dst);
-    return pixels::OpaqueCopyBlit(src, &from, _surface, &to) ||
-           SDL_UpperBlit(src, &from, _surface, &to) == 0;
+    return pixels::Blit(src, &from, _surface, &to);
 }
 
 bool Canvas::Blit(const Rectangle& dst, Canvas& src, const Rectangle& part)

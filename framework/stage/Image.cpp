@@ -1,6 +1,7 @@
 #include "framework/stage/Image.h"
 
 #include "framework/runtime/DebugLifetime.h"
+#include "framework/stage/PixelAccess.h"
 
 int Image::s_level = 0;
 
@@ -202,7 +203,7 @@ bool Image::Blit(SDL_Surface* target, int x, int y)
                   static_cast<Uint16>(_source.h > 0 ? _source.h : 0)};
     SDL_Rect to{static_cast<Sint16>(_destination.x + x), static_cast<Sint16>(_destination.y + y),
                 from.w, from.h};
-    return SDL_UpperBlit(_canvas->GetSurface(), &from, target, &to) == 0;
+    return pixels::Blit(_canvas->GetSurface(), &from, target, &to);
 }
 
 void Image::BlitInto(Image* src, int x, int y)

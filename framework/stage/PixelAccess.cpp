@@ -209,4 +209,75 @@ bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     return true;
 }
 
+SDL_Surface* DetachedCopy(SDL_Surface* src)
+{
+    if (!src) {
+        return nullptr;
+    }
+    const SDL_PixelFormat* f = src->format;
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel,
+                                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!copy) {
+        return nullptr;
+    }
+    if (f->palette && copy->format->palette) {
+        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+    }
+    {
+        // Locking a run-length surface gives its pixels back for the time of the lock.
+        SurfaceLock from(src);
+        SurfaceLock to(copy);
+        if (!from.Ok() || !to.Ok()) {
+            SDL_FreeSurface(copy);
+            return nullptr;
+        }
+        const size_t rowBytes = static_cast<size_t>(src->w) * f->BytesPerPixel;
+        for (int y = 0; y < src->h; ++y) {
+            std::memcpy(RowBytes(copy, y), RowBytes(src, y), rowBytes);
+        }
+    }
+    if (src->flags & SDL_SRCCOLORKEY) {
+        SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
+    }
+    if (src->flags & SDL_SRCALPHA) {
+        SDL_SetAlpha(copy, SDL_SRCALPHA, f->alpha);
+    } else {
+        SDL_SetAlpha(copy, 0, f->alpha);
+    }
+    return copy;
+}
+
+bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect)
+{
+    if (!src || !dst) {
+        return false;
+    }
+    if (src == dst) {
+        // SDL reads and writes the same rows (a key or alpha smears the picture), and a
+        // run-length surface frees the pixels it is about to write.
+        SDL_Surface* copy = DetachedCopy(src);
+        if (!copy) {
+            return false;
+        }
+        SDL_Rect from = srcrect ? *srcrect : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
+        SDL_Rect to = dstrect ? *dstrect : SDL_Rect{0, 0, 0, 0};
+        bool ok = OpaqueCopyBlit(copy, &from, dst, &to) || SDL_UpperBlit(copy, &from, dst, &to) == 0;
+        SDL_FreeSurface(copy);
+        return ok;
+    }
+    if (OpaqueCopyBlit(src, srcrect, dst, dstrect)) {
+        return true;
+    }
+    SDL_Rect from;
+    SDL_Rect to;
+    // SDL writes the clipped rectangles back; the caller's stay as they were.
+    if (srcrect) {
+        from = *srcrect;
+    }
+    if (dstrect) {
+        to = *dstrect;
+    }
+    return SDL_UpperBlit(src, srcrect ? &from : nullptr, dst, dstrect ? &to : nullptr) == 0;
+}
+
 } // namespace pixels

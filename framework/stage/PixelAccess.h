@@ -47,6 +47,14 @@ inline Uint32 KeyCompareMask(const SDL_PixelFormat* f)
     return ~f->Amask;
 }
 
+// A software copy of s with its pixels, palette, colour key and surface alpha, without
+// run-length coding; null when none can be made.
+SDL_Surface* DetachedCopy(SDL_Surface* s);
+
+// SDL_UpperBlit through OpaqueCopyBlit where it serves; a surface blitted onto itself is
+// copied first. The rectangles are not written back.
+bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect);
+
 inline SDL_Rect ToSdl(const Rectangle& r)
 {
     SDL_Rect out;

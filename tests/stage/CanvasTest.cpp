@@ -320,6 +320,39 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "whole"));
 }
 
+TEST_F(CanvasTest, BlitOfACanvasOntoItselfDrawsWhatACopyWould)
+{
+    const std::vector<std::string> rows = {"krgk", "bkkw", "gggk"};
+    struct Case {
+        bool rle;
+        bool part;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rle) + std::to_string(c.part));
+        Canvas canvas(Pattern(rows).release());
+        canvas.SetColorKey(Key, c.rle);
+        // A run-length surface is encoded by its first blit.
+        Canvas elsewhere(NewSurface32(4, 3));
+        elsewhere.Blit(canvas, 0, 0);
+
+        SurfacePtr copy = Pattern(rows);
+        SDL_SetColorKey(copy.get(), SDL_SRCCOLORKEY, SDL_MapRGB(copy->format, 255, 0, 255));
+        SurfacePtr reference = Pattern(rows);
+        SDL_Rect to{1, 1, 0, 0};
+        SDL_Rect from{1, 0, 3, 2};
+        SDL_UpperBlit(copy.get(), c.part ? &from : nullptr, reference.get(), &to);
+        if (c.part) {
+            EXPECT_TRUE(canvas.Blit(Rectangle(1, 1, 0, 0), canvas, Rectangle(1, 0, 3, 2)));
+        } else {
+            EXPECT_TRUE(canvas.Blit(canvas, 1, 1));
+        }
+        EXPECT_TRUE(SurfacesMatch(reference.get(), canvas.GetSurface(), 0, "self"));
+        EXPECT_EQ(canvas.HasColorKey(), true);
+        EXPECT_EQ((canvas.GetSurface()->flags & SDL_RLEACCELOK) != 0, c.rle);
+    }
+}
+
 TEST_F(CanvasTest, DrawRectDrawsOnlyTheOutlineInsideTheSurface)
 {
     struct Case {

@@ -378,6 +378,24 @@ TEST_F(ImageTest, BlitIntoReportsWhatDoesNotFitAndCopiesTheRest)
     target.BlitInto(nullptr, 0, 0);
 }
 
+TEST_F(ImageTest, BlitIntoItselfDrawsWhatACopyWould)
+{
+    for (bool rle : {false, true}) {
+        SCOPED_TRACE(rle);
+        Image image(new Canvas(Pattern({"krgk", "bkkw"}).release()), Rectangle(0, 0, 4, 2));
+        image.UseTransparency(true, rle);
+        Canvas elsewhere(NewSurface32(4, 2));
+        image.Blit(&elsewhere, 0, 0);
+        image.BlitInto(&image, 1, 0);
+        SurfacePtr expected = Pattern({"krrg", "bbkw"});
+        EXPECT_TRUE(SurfacesMatch(expected.get(), image.GetCanvas()->GetSurface(), 0, "into-self"));
+        image.Blit(image.GetCanvas(), 0, 1);
+        image.Blit(image.GetCanvas()->GetSurface(), 0, 1);
+        expected = Pattern({"krrg", "brrg"});
+        EXPECT_TRUE(SurfacesMatch(expected.get(), image.GetCanvas()->GetSurface(), 0, "onto-self"));
+    }
+}
+
 TEST_F(ImageTest, ImageSetOwnsWhatIsListed)
 {
     auto* set = new ImageSet;
