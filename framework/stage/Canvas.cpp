@@ -455,6 +455,10 @@ bool Canvas::Blit(SDL_Surface* src, int x, int y)
     if (!_surface || !src) {
         return false;
     }
+    // No surface reaches that far: there is nothing to draw, as for any blit off the surface.
+    if (!pixels::FitsSdlPosition(x, y)) {
+        return true;
+    }
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     return pixels::Blit(src, nullptr, _surface, &at);
 }

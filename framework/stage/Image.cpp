@@ -188,8 +188,14 @@ bool Image::Blit(Canvas* target, int x, int y)
     if (!_canvas || !target) {
         return false;
     }
+    long long atX = static_cast<long long>(_destination.x) + x;
+    long long atY = static_cast<long long>(_destination.y) + y;
+    // Rectangles are 16-bit: a position beyond them would wrap onto the target.
+    if (!pixels::FitsSdlPosition(atX, atY)) {
+        return true;
+    }
     Rectangle at(_destination);
-    at.Offset(x, y);
+    at.Move(static_cast<int>(atX), static_cast<int>(atY));
     return target->Blit(at, *_canvas, _source);
 }
 
@@ -199,10 +205,14 @@ bool Image::Blit(SDL_Surface* target, int x, int y)
     if (!_canvas || !_canvas->GetSurface() || !target) {
         return false;
     }
+    long long atX = static_cast<long long>(_destination.x) + x;
+    long long atY = static_cast<long long>(_destination.y) + y;
+    if (!pixels::FitsSdlPosition(atX, atY)) {
+        return true;
+    }
     SDL_Rect from{_source.x, _source.y, static_cast<Uint16>(_source.w > 0 ? _source.w : 0),
                   static_cast<Uint16>(_source.h > 0 ? _source.h : 0)};
-    SDL_Rect to{static_cast<Sint16>(_destination.x + x), static_cast<Sint16>(_destination.y + y),
-                from.w, from.h};
+    SDL_Rect to{static_cast<Sint16>(atX), static_cast<Sint16>(atY), from.w, from.h};
     return pixels::Blit(_canvas->GetSurface(), &from, target, &to);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <SDL.h>
 
 #include "framework/geometry/Rectangle.h"
@@ -54,6 +56,12 @@ SDL_Surface* DetachedCopy(SDL_Surface* s);
 // SDL_UpperBlit through OpaqueCopyBlit where it serves; a surface blitted onto itself is
 // copied first. The rectangles are not written back.
 bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect);
+
+// Blit positions and sizes are 16-bit in SDL; a position outside that range is nowhere.
+inline bool FitsSdlPosition(long long x, long long y)
+{
+    return x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX;
+}
 
 inline SDL_Rect ToSdl(const Rectangle& r)
 {

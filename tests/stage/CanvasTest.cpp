@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -318,6 +319,20 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     SDL_Rect to = {3, -1, 0, 0};
     SDL_UpperBlit(opaque.get(), nullptr, reference.get(), &to);
     EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "whole"));
+}
+
+TEST_F(CanvasTest, BlitsAtPositionsBeyondSixteenBitsDrawNothing)
+{
+    Canvas src(Pattern({"rr", "rr"}).release());
+    const int positions[][2] = {{65538, 0}, {-65534, 0}, {0, 65537}, {1, -65535},
+                                {32768, 1}, {1, -32769}, {INT_MAX, INT_MIN}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        Canvas target(Pattern({"....", "...."}).release());
+        EXPECT_TRUE(target.Blit(src, p[0], p[1]));
+        auto untouched = Pattern({"....", "...."});
+        EXPECT_TRUE(SurfacesMatch(untouched.get(), target.GetSurface(), 0, "far"));
+    }
 }
 
 TEST_F(CanvasTest, BlitOfACanvasOntoItselfDrawsWhatACopyWould)

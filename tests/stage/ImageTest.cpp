@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -376,6 +377,23 @@ TEST_F(ImageTest, BlitIntoReportsWhatDoesNotFitAndCopiesTheRest)
     target.BlitInto(&src, 0, 15);
     EXPECT_TRUE(DebugLogContains("BlitInto Failed Width Too big 25 > 20"));
     target.BlitInto(nullptr, 0, 0);
+}
+
+TEST_F(ImageTest, BlitsAtPositionsBeyondSixteenBitsDrawNothing)
+{
+    auto* red = new Canvas(NewSurface32(2, 2));
+    red->Clear(Color(255, 0, 0));
+    Image image(red, Rectangle(0, 0, 2, 2));
+    const int positions[][2] = {{65538, 0}, {-65534, 0}, {0, 65537}, {INT_MAX, INT_MIN}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        Canvas target(NewSurface32(4, 2));
+        EXPECT_TRUE(image.Blit(&target, p[0], p[1]));
+        EXPECT_TRUE(image.Blit(target.GetSurface(), p[0], p[1]));
+        auto untouched = Pattern({"....", "...."});
+        EXPECT_TRUE(SurfacesMatch(untouched.get(), target.GetSurface(), 0, "far"));
+        EXPECT_EQ(image.DestRect(), Rectangle(0, 0, 2, 2));
+    }
 }
 
 TEST_F(ImageTest, BlitIntoItselfDrawsWhatACopyWould)
