@@ -151,10 +151,21 @@ void Image::MakeCanvasOwn()
         delete copy;
         return;
     }
+    SDL_Palette* palette = grid->format->palette;
+    if (palette && copy->GetSurface()->format->palette) {
+        // Pixels are palette entries: with the grid's palette they copy as they are.
+        SDL_SetColors(copy->GetSurface(), palette->colors, 0, palette->ncolors);
+    }
     SDL_Rect cell{0, 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
     _resource->CopyFrame(&cell, copy, false, false);
     if (grid->flags & SDL_SRCCOLORKEY) {
-        copy->SetColorKey(_resource->GetColorKey(), (grid->flags & SDL_RLEACCEL) != 0);
+        bool rle = (grid->flags & SDL_RLEACCEL) != 0;
+        copy->SetColorKey(_resource->GetColorKey(), rle);
+        // A palette may hold the key's colour twice: the grid's own entry stays the key.
+        if (copy->GetSurface()->format->colorkey != grid->format->colorkey) {
+            SDL_SetColorKey(copy->GetSurface(), SDL_SRCCOLORKEY | (rle ? SDL_RLEACCEL : 0),
+                            grid->format->colorkey);
+        }
     }
     if ((grid->flags & SDL_SRCALPHA) && grid->format->Amask == 0) {
         copy->SetAlpha(grid->format->alpha);

@@ -13,7 +13,14 @@ bool SameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
         return false;
     }
     if (a->palette || b->palette) {
-        return a->palette == b->palette;
+        // Entries mean the same colours only under equal palettes.
+        if (!a->palette || !b->palette) {
+            return false;
+        }
+        return a->palette == b->palette ||
+               (a->palette->ncolors == b->palette->ncolors &&
+                std::memcmp(a->palette->colors, b->palette->colors,
+                            sizeof(SDL_Color) * static_cast<size_t>(a->palette->ncolors)) == 0);
     }
     return a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask &&
            a->Amask == b->Amask;
