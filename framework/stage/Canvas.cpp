@@ -143,6 +143,7 @@ void Canvas::DeleteDropShadow()
         SDL_FreeSurface(_dropShadow);
         _dropShadow = nullptr;
     }
+    _dropShadowCoverage.clear();
 }
 
 void Canvas::SetDropShadowSourceSurface(SDL_Surface* s) { _dropShadowSource = s; }
@@ -459,9 +460,12 @@ bool Canvas::Blit(SDL_Surface* src, int x, int y)
     if (!_surface || !src) {
         return false;
     }
+    // No surface reaches that far: there is nothing to draw, as for any blit off the surface.
+    if (!pixels::FitsSdlPosition(x, y)) {
+        return true;
+    }
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    return pixels::OpaqueCopyBlit(src, nullptr, _surface, &at) ||
-           SDL_UpperBlit(src, nullptr, _surface, &at) == 0;
+    return pixels::Blit(src, nullptr, _surface, &at);
 }
 
 bool Canvas::Blit(Canvas& src, int x, int y) { return Blit(src.GetSurface(), x, y); }
@@ -473,8 +477,7 @@ bool Canvas::Blit(const Rectangle& dst, SDL_Surface* src, const Rectangle& part)
     }
     SDL_Rect from = pixels::ToSdl(part);
     SDL_Rect to = pixels::ToSdl(dst);
-    return pixels::OpaqueCopyBlit(src, &from, _surface, &to) ||
-           SDL_UpperBlit(src, &from, _surface, &to) == 0;
+    return pixels::Blit(src, &from, _surface, &to);
 }
 
 bool Canvas::Blit(const Rectangle& dst, Canvas& src, const Rectangle& part)
@@ -528,12 +531,19 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha, int dx, int dy)
     _shadowClearPixel = clearPixel;
 
     // A pixel of the shadow shows where the image is opaque and its own offset copy is not.
+    // Opaque is what a blit draws, so the key is compared as SDL compares it.
+    const Uint32 keyMask = pixels::KeyCompareMask(sf);
+    const Uint32 key = _colorKey & keyMask;
     auto opaqueAt = [&](int x, int y) {
         if (!_colorKeySet) {
             return true;
         }
-        return (pixels::Row32(source, y)[x] & rgbMask) != (_colorKey & rgbMask);
+        return (pixels::Row32(source, y)[x] & keyMask) != key;
     };
+    // Kept between shadows (DeleteDropShadow only empties it): a member's shadow is rebuilt
+    // at the same size again and again.
+    std::vector<Uint8>& coverage = _dropShadowCoverage;
+    coverage.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y) {
         Uint32* out = pixels::Row32(shadow, y);
         int coverY = y + dy;
@@ -546,6 +556,7 @@ SDL_Surface* Canvas::CreateDropShadow(Color& c, int alpha, int dx, int dy)
                 on = !coverInside || !opaqueAt(coverX, coverY);
             }
             out[x] = on ? shadowPixel : clearPixel;
+            coverage[static_cast<size_t>(y) * w + x] = on ? 1 : 0;
         }
     }
     SDL_SetColorKey(shadow, 0, 0);
@@ -574,16 +585,23 @@ void Canvas::SetAlpha(int a)
     }
     Uint32 rgbMask = f->Rmask | f->Gmask | f->Bmask;
     Uint32 newAlpha = (static_cast<Uint32>(_dropShadowAlpha * a / 255) << f->Ashift) & f->Amask;
+    const int w = _dropShadow->w;
+    const int h = _dropShadow->h;
+    if (_dropShadowCoverage.size() != static_cast<size_t>(w) * h) {
+        return;
+    }
     pixels::SurfaceLock guard(_dropShadow);
     if (!guard.Ok()) {
         return;
     }
-    for (int y = 0; y < _dropShadow->h; ++y) {
+    // The cast pixels are known from when the shadow was built: a white shadow has the clear
+    // colour, and a shadow faded to nothing has the clear alpha.
+    for (int y = 0; y < h; ++y) {
         Uint32* row = pixels::Row32(_dropShadow, y);
-        for (int x = 0; x < _dropShadow->w; ++x) {
-            Uint32 rgb = row[x] & rgbMask;
-            if (rgb != _shadowClearPixel) {
-                row[x] = rgb | newAlpha;
+        const Uint8* cast = _dropShadowCoverage.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            if (cast[x]) {
+                row[x] = (row[x] & rgbMask) | newAlpha;
             }
         }
     }

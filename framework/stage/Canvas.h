@@ -118,6 +118,8 @@ private:
     SDL_Surface* _surface = nullptr;
     SDL_Surface* _dropShadowSource = nullptr;
     SDL_Surface* _dropShadow = nullptr;
+    // One byte a shadow pixel, set where the shadow is cast: its colour may be the clear one.
+    std::vector<Uint8> _dropShadowCoverage;
     int _dropShadowAlpha = 0;
     Uint32 _shadowClearPixel = 0;
     int _perPixelAlpha = 255;

@@ -1,6 +1,7 @@
 #include "framework/stage/Image.h"
 
 #include "framework/runtime/DebugLifetime.h"
+#include "framework/stage/PixelAccess.h"
 
 int Image::s_level = 0;
 
@@ -150,10 +151,21 @@ void Image::MakeCanvasOwn()
         delete copy;
         return;
     }
+    SDL_Palette* palette = grid->format->palette;
+    if (palette && copy->GetSurface()->format->palette) {
+        // Pixels are palette entries: with the grid's palette they copy as they are.
+        SDL_SetColors(copy->GetSurface(), palette->colors, 0, palette->ncolors);
+    }
     SDL_Rect cell{0, 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
     _resource->CopyFrame(&cell, copy, false, false);
     if (grid->flags & SDL_SRCCOLORKEY) {
-        copy->SetColorKey(_resource->GetColorKey(), (grid->flags & SDL_RLEACCEL) != 0);
+        bool rle = (grid->flags & SDL_RLEACCEL) != 0;
+        copy->SetColorKey(_resource->GetColorKey(), rle);
+        // A palette may hold the key's colour twice: the grid's own entry stays the key.
+        if (copy->GetSurface()->format->colorkey != grid->format->colorkey) {
+            SDL_SetColorKey(copy->GetSurface(), SDL_SRCCOLORKEY | (rle ? SDL_RLEACCEL : 0),
+                            grid->format->colorkey);
+        }
     }
     if ((grid->flags & SDL_SRCALPHA) && grid->format->Amask == 0) {
         copy->SetAlpha(grid->format->alpha);
@@ -187,8 +199,14 @@ bool Image::Blit(Canvas* target, int x, int y)
     if (!_canvas || !target) {
         return false;
     }
+    long long atX = static_cast<long long>(_destination.x) + x;
+    long long atY = static_cast<long long>(_destination.y) + y;
+    // Rectangles are 16-bit: a position beyond them would wrap onto the target.
+    if (!pixels::FitsSdlPosition(atX, atY)) {
+        return true;
+    }
     Rectangle at(_destination);
-    at.Offset(x, y);
+    at.Move(static_cast<int>(atX), static_cast<int>(atY));
     return target->Blit(at, *_canvas, _source);
 }
 
@@ -198,11 +216,15 @@ bool Image::Blit(SDL_Surface* target, int x, int y)
     if (!_canvas || !_canvas->GetSurface() || !target) {
         return false;
     }
+    long long atX = static_cast<long long>(_destination.x) + x;
+    long long atY = static_cast<long long>(_destination.y) + y;
+    if (!pixels::FitsSdlPosition(atX, atY)) {
+        return true;
+    }
     SDL_Rect from{_source.x, _source.y, static_cast<Uint16>(_source.w > 0 ? _source.w : 0),
                   static_cast<Uint16>(_source.h > 0 ? _source.h : 0)};
-    SDL_Rect to{static_cast<Sint16>(_destination.x + x), static_cast<Sint16>(_destination.y + y),
-                from.w, from.h};
-    return SDL_UpperBlit(_canvas->GetSurface(), &from, target, &to) == 0;
+    SDL_Rect to{static_cast<Sint16>(atX), static_cast<Sint16>(atY), from.w, from.h};
+    return pixels::Blit(_canvas->GetSurface(), &from, target, &to);
 }
 
 void Image::BlitInto(Image* src, int x, int y)

@@ -18,11 +18,34 @@ ImageResource::ImageResource(const std::string& file, int columns, int rows, SDL
     DebugVar(1, "Leaving Constructor-1");
 }
 
+namespace {
+
+// SDL rectangles are 16-bit, so no surface side may pass this.
+constexpr long long MaxSurfaceSide = 32767;
+
+long long BlankSide(int frame, int count)
+{
+    return frame > 0 && count > 0 ? static_cast<long long>(frame) * count : 0;
+}
+
+int SurfaceSide(long long side)
+{
+    return side <= MaxSurfaceSide ? static_cast<int>(side) : 0;
+}
+
+} // namespace
+
 ImageResource::ImageResource(int frameW, int frameH, int columns, int rows)
-    : Canvas(frameW > 0 && columns > 0 ? frameW * columns : 0,
-             frameH > 0 && rows > 0 ? frameH * rows : 0, nullptr)
+    : Canvas(SurfaceSide(BlankSide(frameW, columns)), SurfaceSide(BlankSide(frameH, rows)), nullptr)
 {
     SetName("ImageResource-Blank-" + std::to_string(frameW) + "-" + std::to_string(frameH));
+    long long w = BlankSide(frameW, columns);
+    long long h = BlankSide(frameH, rows);
+    if (w > MaxSurfaceSide || h > MaxSurfaceSide) {
+        DebugVar(-1, "ERROR: A blank grid of %lld x %lld pixels is larger than a surface can be", w, h);
+    } else if (w > 0 && h > 0 && !GetSurface()) {
+        DebugVar(-1, "ERROR: No surface for a blank grid of %lld x %lld pixels", w, h);
+    }
     DebugVar(1, "Constructor-2");
     _pixelFormat = nullptr;
     InitResource(columns, rows);

@@ -13,7 +13,14 @@ bool SameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
         return false;
     }
     if (a->palette || b->palette) {
-        return a->palette == b->palette;
+        // Entries mean the same colours only under equal palettes.
+        if (!a->palette || !b->palette) {
+            return false;
+        }
+        return a->palette == b->palette ||
+               (a->palette->ncolors == b->palette->ncolors &&
+                std::memcmp(a->palette->colors, b->palette->colors,
+                            sizeof(SDL_Color) * static_cast<size_t>(a->palette->ncolors)) == 0);
     }
     return a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask &&
            a->Amask == b->Amask;
@@ -193,19 +200,91 @@ bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
         }
         return true;
     }
+    // SDL writes only the colour bits of a drawn pixel, but keys on the whole pixel.
     const Uint32 rgbMask = src->format->Rmask | src->format->Gmask | src->format->Bmask;
-    const Uint32 key = src->format->colorkey & rgbMask;
+    const Uint32 keyMask = KeyCompareMask(src->format);
+    const Uint32 key = src->format->colorkey & keyMask;
     for (int i = 0; i < a.h; ++i) {
         const Uint32* in = Row32(src, a.sy + i) + a.sx;
         Uint32* out = Row32(dst, a.dy + i) + a.dx;
         for (int j = 0; j < a.w; ++j) {
-            Uint32 p = in[j] & rgbMask;
-            if (p != key) {
-                out[j] = p;
+            if ((in[j] & keyMask) != key) {
+                out[j] = in[j] & rgbMask;
             }
         }
     }
     return true;
+}
+
+SDL_Surface* DetachedCopy(SDL_Surface* src)
+{
+    if (!src) {
+        return nullptr;
+    }
+    const SDL_PixelFormat* f = src->format;
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, src->w, src->h, f->BitsPerPixel,
+                                             f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!copy) {
+        return nullptr;
+    }
+    if (f->palette && copy->format->palette) {
+        SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+    }
+    {
+        // Locking a run-length surface gives its pixels back for the time of the lock.
+        SurfaceLock from(src);
+        SurfaceLock to(copy);
+        if (!from.Ok() || !to.Ok()) {
+            SDL_FreeSurface(copy);
+            return nullptr;
+        }
+        const size_t rowBytes = static_cast<size_t>(src->w) * f->BytesPerPixel;
+        for (int y = 0; y < src->h; ++y) {
+            std::memcpy(RowBytes(copy, y), RowBytes(src, y), rowBytes);
+        }
+    }
+    if (src->flags & SDL_SRCCOLORKEY) {
+        SDL_SetColorKey(copy, SDL_SRCCOLORKEY, f->colorkey);
+    }
+    if (src->flags & SDL_SRCALPHA) {
+        SDL_SetAlpha(copy, SDL_SRCALPHA, f->alpha);
+    } else {
+        SDL_SetAlpha(copy, 0, f->alpha);
+    }
+    return copy;
+}
+
+bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect)
+{
+    if (!src || !dst) {
+        return false;
+    }
+    if (src == dst) {
+        // SDL reads and writes the same rows (a key or alpha smears the picture), and a
+        // run-length surface frees the pixels it is about to write.
+        SDL_Surface* copy = DetachedCopy(src);
+        if (!copy) {
+            return false;
+        }
+        SDL_Rect from = srcrect ? *srcrect : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
+        SDL_Rect to = dstrect ? *dstrect : SDL_Rect{0, 0, 0, 0};
+        bool ok = OpaqueCopyBlit(copy, &from, dst, &to) || SDL_UpperBlit(copy, &from, dst, &to) == 0;
+        SDL_FreeSurface(copy);
+        return ok;
+    }
+    if (OpaqueCopyBlit(src, srcrect, dst, dstrect)) {
+        return true;
+    }
+    SDL_Rect from;
+    SDL_Rect to;
+    // SDL writes the clipped rectangles back; the caller's stay as they were.
+    if (srcrect) {
+        from = *srcrect;
+    }
+    if (dstrect) {
+        to = *dstrect;
+    }
+    return SDL_UpperBlit(src, srcrect ? &from : nullptr, dst, dstrect ? &to : nullptr) == 0;
 }
 
 } // namespace pixels

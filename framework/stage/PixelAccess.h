@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <SDL.h>
 
 #include "framework/geometry/Rectangle.h"
@@ -39,6 +41,27 @@ void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int column
 // the whole source, dstrect null the destination's corner.
 bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
                     const SDL_Rect* dstrect);
+
+// The bits SDL compares with the colour key: the whole pixel, bar an alpha channel (the
+// unused byte of a 32-bit format without alpha counts).
+inline Uint32 KeyCompareMask(const SDL_PixelFormat* f)
+{
+    return ~f->Amask;
+}
+
+// A software copy of s with its pixels, palette, colour key and surface alpha, without
+// run-length coding; null when none can be made.
+SDL_Surface* DetachedCopy(SDL_Surface* s);
+
+// SDL_UpperBlit through OpaqueCopyBlit where it serves; a surface blitted onto itself is
+// copied first. The rectangles are not written back.
+bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect);
+
+// Blit positions and sizes are 16-bit in SDL; a position outside that range is nowhere.
+inline bool FitsSdlPosition(long long x, long long y)
+{
+    return x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX;
+}
 
 inline SDL_Rect ToSdl(const Rectangle& r)
 {

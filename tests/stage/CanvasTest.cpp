@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -68,6 +69,12 @@ struct PaddedSurface {
 SurfacePtr Pattern(const std::vector<std::string>& rows, bool alpha = false)
 {
     return SurfacePtr(SurfaceFromPattern(rows, Palette, alpha));
+}
+
+// Writes a raw 32-bit value, bits the format leaves unused included.
+void SetRaw(SDL_Surface* s, int x, int y, Uint32 value)
+{
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &value, sizeof value);
 }
 
 // A canvas that keeps its dirty list through UpdateRects, as the screen does.
@@ -256,7 +263,24 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     SurfacePtr faded = Pattern({"rgbw", "bwrg", "gkkr"});
     SDL_SetAlpha(faded.get(), SDL_SRCALPHA, 90);
     SurfacePtr perPixel = Pattern({"rgbw", "bwrg", "gkkr"}, true);
-    SDL_Surface* sources[] = {opaque.get(), keyed.get(), faded.get(), perPixel.get()};
+    // SDL compares the key with the whole pixel, the unused byte too, unless the format has an
+    // alpha channel; a magenta pixel with that byte set is drawn, with and without run-length.
+    SurfacePtr keyedUnused = Pattern({"rgbw", "bwrg", "gkkr"});
+    SetRaw(keyedUnused.get(), 1, 2, 0xFFFF00FF);
+    SetRaw(keyedUnused.get(), 0, 0, 0xFFFF0000);
+    SDL_SetColorKey(keyedUnused.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyedUnused->format, 255, 0, 255));
+    SurfacePtr keyedUnusedRle = Pattern({"rgbw", "bwrg", "gkkr"});
+    SetRaw(keyedUnusedRle.get(), 1, 2, 0xFFFF00FF);
+    SDL_SetColorKey(keyedUnusedRle.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                    SDL_MapRGB(keyedUnusedRle->format, 255, 0, 255));
+    // With an alpha channel the alpha byte is left out of the comparison.
+    SurfacePtr keyedAlpha = Pattern({"rgbw", "bwrg", "gkkr"}, true);
+    SetRaw(keyedAlpha.get(), 1, 2, 0x80FF00FF);
+    SDL_SetAlpha(keyedAlpha.get(), 0, 255);
+    SDL_SetColorKey(keyedAlpha.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyedAlpha->format, 255, 0, 255));
+    SDL_Surface* sources[] = {opaque.get(),      keyed.get(),          faded.get(),
+                              perPixel.get(),    keyedUnused.get(),    keyedUnusedRle.get(),
+                              keyedAlpha.get()};
     struct Case {
         Rectangle at;
         Rectangle part;
@@ -295,6 +319,53 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     SDL_Rect to = {3, -1, 0, 0};
     SDL_UpperBlit(opaque.get(), nullptr, reference.get(), &to);
     EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "whole"));
+}
+
+TEST_F(CanvasTest, BlitsAtPositionsBeyondSixteenBitsDrawNothing)
+{
+    Canvas src(Pattern({"rr", "rr"}).release());
+    const int positions[][2] = {{65538, 0}, {-65534, 0}, {0, 65537}, {1, -65535},
+                                {32768, 1}, {1, -32769}, {INT_MAX, INT_MIN}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        Canvas target(Pattern({"....", "...."}).release());
+        EXPECT_TRUE(target.Blit(src, p[0], p[1]));
+        auto untouched = Pattern({"....", "...."});
+        EXPECT_TRUE(SurfacesMatch(untouched.get(), target.GetSurface(), 0, "far"));
+    }
+}
+
+TEST_F(CanvasTest, BlitOfACanvasOntoItselfDrawsWhatACopyWould)
+{
+    const std::vector<std::string> rows = {"krgk", "bkkw", "gggk"};
+    struct Case {
+        bool rle;
+        bool part;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rle) + std::to_string(c.part));
+        Canvas canvas(Pattern(rows).release());
+        canvas.SetColorKey(Key, c.rle);
+        // A run-length surface is encoded by its first blit.
+        Canvas elsewhere(NewSurface32(4, 3));
+        elsewhere.Blit(canvas, 0, 0);
+
+        SurfacePtr copy = Pattern(rows);
+        SDL_SetColorKey(copy.get(), SDL_SRCCOLORKEY, SDL_MapRGB(copy->format, 255, 0, 255));
+        SurfacePtr reference = Pattern(rows);
+        SDL_Rect to{1, 1, 0, 0};
+        SDL_Rect from{1, 0, 3, 2};
+        SDL_UpperBlit(copy.get(), c.part ? &from : nullptr, reference.get(), &to);
+        if (c.part) {
+            EXPECT_TRUE(canvas.Blit(Rectangle(1, 1, 0, 0), canvas, Rectangle(1, 0, 3, 2)));
+        } else {
+            EXPECT_TRUE(canvas.Blit(canvas, 1, 1));
+        }
+        EXPECT_TRUE(SurfacesMatch(reference.get(), canvas.GetSurface(), 0, "self"));
+        EXPECT_EQ(canvas.HasColorKey(), true);
+        EXPECT_EQ((canvas.GetSurface()->flags & SDL_RLEACCELOK) != 0, c.rle);
+    }
 }
 
 TEST_F(CanvasTest, DrawRectDrawsOnlyTheOutlineInsideTheSurface)
@@ -458,6 +529,53 @@ TEST_F(CanvasTest, DropShadowOfAKeyedImageIsItsShapeMinusWhatItCovers)
     std::map<char, Color> faded = {{'.', Color(255, 255, 255, 0)}, {'S', Color(10, 20, 30, 100)}};
     EXPECT_EQ(SurfaceToPattern(shadow, faded, 0), expected);
     image.SetAlpha(255);
+    EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
+}
+
+TEST_F(CanvasTest, DropShadowOfAnyColourFollowsTheFadeDownToNothingAndBack)
+{
+    const Color shades[] = {White, Color(10, 20, 30)};
+    for (const Color& colour : shades) {
+        SCOPED_TRACE(std::to_string(colour.r));
+        Canvas image(Pattern({"krrk", "krrk", "kkkk"}).release());
+        image.SetColorKey(Key, false);
+        Color shade = colour;
+        SDL_Surface* shadow = image.CreateDropShadow(shade, 200, 1, 1);
+        ASSERT_NE(shadow, nullptr);
+        const std::vector<std::string> shape = {"..S.", ".SS.", "...."};
+        const int fades[][2] = {{255, 200}, {128, 100}, {0, 0}, {255, 200}};
+        for (const auto& fade : fades) {
+            SCOPED_TRACE(fade[0]);
+            image.SetAlpha(fade[0]);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    Color c = PixelAt(shadow, x, y);
+                    if (shape[y][x] == 'S') {
+                        EXPECT_EQ(c, Color(colour.r, colour.g, colour.b, fade[1])) << x << "," << y;
+                    } else {
+                        EXPECT_EQ(c, Color(255, 255, 255, 0)) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CanvasTest, DropShadowTakesTheShapeThatBlitsDraw)
+{
+    // SDL draws a key-coloured pixel whose unused byte is set, so it casts a shadow.
+    Canvas image(Pattern({"kk", "kk"}).release());
+    SetRaw(image.GetSurface(), 0, 0, 0xFFFF00FF);
+    image.SetColorKey(Key, false);
+    Canvas target(Pattern({"..", ".."}).release());
+    target.Blit(image, 0, 0);
+    EXPECT_EQ(target.GetPixel(0, 0), Key);
+    EXPECT_EQ(target.GetPixel(1, 0), Black);
+    Color shade(0, 0, 0);
+    SDL_Surface* shadow = image.CreateDropShadow(shade, 90, 1, 0);
+    ASSERT_NE(shadow, nullptr);
+    std::map<char, Color> shades = {{'.', Color(255, 255, 255, 0)}, {'S', Color(0, 0, 0, 90)}};
+    std::vector<std::string> expected = {"S.", ".."};
     EXPECT_EQ(SurfaceToPattern(shadow, shades, 0), expected);
 }
 

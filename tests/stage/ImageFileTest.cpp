@@ -64,6 +64,14 @@ const unsigned char RedJpeg[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01,
     0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00, 0x2F, 0x84, 0xD5, 0x01, 0xFF, 0xD9};
 
+// 2 x 1 RGBA: opaque red, then blue at alpha 128.
+const unsigned char TwoPixelPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4, 0x22, 0x7F,
+    0x8A, 0x00, 0x00, 0x00, 0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00,
+    0x42, 0x0D, 0x00, 0x0F, 0x7A, 0x03, 0x7E, 0x6A, 0x81, 0x31, 0xE1, 0x00, 0x00, 0x00, 0x00, 0x49,
+    0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
 SurfacePtr Pattern(const std::vector<std::string>& rows)
 {
     return SurfacePtr(SurfaceFromPattern(rows, Palette));
@@ -73,6 +81,23 @@ void WriteBmp(const std::string& path, const std::vector<std::string>& rows)
 {
     SurfacePtr s = Pattern(rows);
     ASSERT_EQ(SDL_SaveBMP(s.get(), path.c_str()), 0) << SDL_GetError();
+}
+
+std::string Patched(std::string bytes, size_t at, std::initializer_list<unsigned char> values)
+{
+    for (unsigned char v : values) {
+        bytes.at(at++) = static_cast<char>(v);
+    }
+    return bytes;
+}
+
+// The file's bytes once it is written.
+std::string BmpBytes(const std::vector<std::string>& rows)
+{
+    WriteBmp("model.bmp", rows);
+    std::string bytes = ReadFile("model.bmp");
+    std::filesystem::remove("model.bmp");
+    return bytes;
 }
 
 std::string Scrambled(const std::string& bytes)
@@ -347,6 +372,120 @@ TEST(ImageFile, ThreadsLoadingTheSameNewImageAllSucceed)
         EXPECT_EQ(ReadFile(nameOf(i) + "e"), Scrambled(ReadFile(nameOf(i)))) << nameOf(i);
     }
     EXPECT_EQ(TemporariesIn("."), 0);
+}
+
+TEST(ImageFile, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding)
+{
+    const std::string gif = Bytes(KeyedGif, sizeof KeyedGif);
+    const std::string jpeg = Bytes(RedJpeg, sizeof RedJpeg);
+    const size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    const std::string png = Bytes(TwoPixelPng, sizeof TwoPixelPng);
+    const std::string bmp = BmpBytes(First);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"wide-screen.gif", Patched(gif, 6, {0x01, 0x20})},
+        {"tall-frame.gif", Patched(gif, 40, {0x28, 0x23})},
+        {"wide.png", Patched(png, 16, {0x00, 0x00, 0x20, 0x01})},
+        {"tall.png", Patched(png, 20, {0x7F, 0xFF, 0xFF, 0xFF})},
+        {"wide.jpg", Patched(jpeg, sof + 7, {0x20, 0x01})},
+        {"tall.jpg", Patched(jpeg, sof + 5, {0xFF, 0xFF})},
+        {"huge.bmp", Patched(bmp, 18, {0x10, 0x27, 0x00, 0x00, 0x10, 0x27, 0x00, 0x00})},
+        {"deep-top-down.bmp", Patched(bmp, 22, {0xD8, 0xDC, 0xFF, 0xFF})},
+        {"lowest-top-down.bmp", Patched(bmp, 22, {0x00, 0x00, 0x00, 0x80})},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        WriteFile(name, c.bytes);
+        EXPECT_EQ(Canvas::LoadImgToSurface(name), nullptr);
+        EXPECT_TRUE(DebugLogContains("ERROR: Image " + name + " declares "));
+        EXPECT_FALSE(Exists(name + "e"));
+        EXPECT_EQ(Canvas::LoadImg(name), nullptr);
+        Canvas canvas(name, nullptr);
+        EXPECT_FALSE(canvas.IsLoaded());
+
+        // As a twin it gives way to the plain file, which replaces it.
+        const std::string plain = "plain" + std::to_string(n++) + ".bmp";
+        WriteBmp(plain, First);
+        WriteFile(plain + "e", Scrambled(c.bytes));
+        SurfacePtr loaded(Canvas::LoadImgToSurface(plain));
+        auto expected = Pattern(First);
+        EXPECT_TRUE(SurfacesMatch(expected.get(), loaded.get(), 0, "plain"));
+        EXPECT_TRUE(DebugLogContains("ERROR: Image " + plain + "e declares "));
+        EXPECT_TRUE(DebugLogContains("WARNING: Unusable encrypted image file " + plain));
+        EXPECT_EQ(ReadFile(plain + "e"), Scrambled(ReadFile(plain)));
+    }
+}
+
+TEST(ImageFile, ImagesWithDamagedHeadersOrUnreadFormatsAreRefused)
+{
+    const std::string gif = Bytes(KeyedGif, sizeof KeyedGif);
+    const std::string png = Bytes(TwoPixelPng, sizeof TwoPixelPng);
+    const std::string bmp = BmpBytes(First);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut-short.gif", gif.substr(0, 9)},
+        {"cut-in-extension.gif", gif.substr(0, 29)},
+        {"no-frame.gif", gif.substr(0, 25) + ";"},
+        {"code-size.gif", Patched(gif, 43, {0x0C})},
+        {"no-pixels.gif", Patched(gif, 38, {0x00, 0x00})},
+        {"no-header-chunk.png", Patched(png, 12, {'I', 'D', 'A', 'T'})},
+        {"no-frame.jpg", std::string("\xFF\xD8\xFF\xD9", 4)},
+        {"cut-short.bmp", bmp.substr(0, 20)},
+        {"negative-width.bmp", Patched(bmp, 18, {0xFC, 0xFF, 0xFF, 0xFF})},
+        {"image.tga", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\4\0\3\0\x18\0", 18) + std::string(36, '\x7F')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        WriteFile(name, c.bytes);
+        EXPECT_EQ(Canvas::LoadImgToSurface(name), nullptr);
+        EXPECT_TRUE(DebugLogContains("ERROR: Image " + name + " "));
+        EXPECT_FALSE(Exists(name + "e"));
+        EXPECT_EQ(Canvas::LoadImg(name), nullptr);
+    }
+}
+
+TEST(ImageFile, ImagesUpToTheLimitLoadInEveryFormat)
+{
+    SurfacePtr wide(testing_support::NewSurface32(8192, 1));
+    SDL_FillRect(wide.get(), nullptr, SDL_MapRGB(wide->format, 0, 0, 255));
+    ASSERT_EQ(SDL_SaveBMP(wide.get(), "wide.bmp"), 0);
+    SurfacePtr loaded(Canvas::LoadImgToSurface("wide.bmp"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 8192);
+    EXPECT_EQ(PixelAt(loaded.get(), 8191, 0), Color(0, 0, 255));
+
+    // Top-down rows are as good as bottom-up ones.
+    std::string bmp = BmpBytes(First);
+    WriteFile("top-down.bmp", Patched(bmp, 22, {0xFD, 0xFF, 0xFF, 0xFF}));
+    SurfacePtr topDown(Canvas::LoadImgToSurface("top-down.bmp"));
+    ASSERT_NE(topDown, nullptr);
+    auto flipped = Pattern({"...r", "wbgr", "rgbw"});
+    EXPECT_TRUE(SurfacesMatch(flipped.get(), topDown.get(), 0, "top-down"));
+
+    WriteFile("two.png", Bytes(TwoPixelPng, sizeof TwoPixelPng));
+    SurfacePtr png(Canvas::LoadImgToSurface("two.png"));
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(PixelAt(png.get(), 0, 0), Color(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(png.get(), 1, 0), Color(0, 0, 255, 128));
+    std::filesystem::remove("two.png");
+    SurfacePtr pngTwin(Canvas::LoadImgToSurface("two.png"));
+    EXPECT_NE(pngTwin, nullptr);
+
+    // The format is read from the bytes, whatever the name says.
+    WriteFile("gif-named.jpg", Bytes(KeyedGif, sizeof KeyedGif));
+    SurfacePtr misnamed(Canvas::LoadImgToSurface("gif-named.jpg"));
+    ASSERT_NE(misnamed, nullptr);
+    EXPECT_EQ(misnamed->w, 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -271,6 +272,28 @@ TEST_F(ImageResourceTest, BlankGridIsMadeInTheDefaultFormat)
 
     ImageResource none(10, 8, 0, 3);
     EXPECT_FALSE(none.IsLoaded());
+}
+
+TEST_F(ImageResourceTest, BlankGridLargerThanASurfaceIsRefused)
+{
+    struct Case {
+        int frameW, frameH, columns, rows;
+    };
+    const Case refused[] = {{0x40000001, 1, 4, 1}, {1, 0x40000001, 1, 4}, {32768, 1, 1, 1},
+                            {16384, 1, 2, 1},      {1, 1, 1, 32768},      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.columns));
+        ImageResource grid(c.frameW, c.frameH, c.columns, c.rows);
+        EXPECT_FALSE(grid.IsLoaded());
+        EXPECT_EQ(grid.GetSurface(), nullptr);
+        EXPECT_EQ(grid.GetNewFrame(0, 0), nullptr);
+    }
+    EXPECT_TRUE(testing_support::DebugLogContains(
+        "ERROR: A blank grid of 4294967300 x 1 pixels is larger than a surface can be"));
+
+    ImageResource tall(1, 32767, 1, 1);
+    EXPECT_TRUE(tall.IsLoaded());
+    EXPECT_EQ(tall.GetH(), 32767);
 }
 
 TEST_F(ImageResourceTest, KeyedGridLeavesNoOlderPixelsInItsFrames)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -376,6 +377,95 @@ TEST_F(ImageTest, BlitIntoReportsWhatDoesNotFitAndCopiesTheRest)
     target.BlitInto(&src, 0, 15);
     EXPECT_TRUE(DebugLogContains("BlitInto Failed Width Too big 25 > 20"));
     target.BlitInto(nullptr, 0, 0);
+}
+
+TEST_F(ImageTest, BlitsAtPositionsBeyondSixteenBitsDrawNothing)
+{
+    auto* red = new Canvas(NewSurface32(2, 2));
+    red->Clear(Color(255, 0, 0));
+    Image image(red, Rectangle(0, 0, 2, 2));
+    const int positions[][2] = {{65538, 0}, {-65534, 0}, {0, 65537}, {INT_MAX, INT_MIN}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        Canvas target(NewSurface32(4, 2));
+        EXPECT_TRUE(image.Blit(&target, p[0], p[1]));
+        EXPECT_TRUE(image.Blit(target.GetSurface(), p[0], p[1]));
+        auto untouched = Pattern({"....", "...."});
+        EXPECT_TRUE(SurfacesMatch(untouched.get(), target.GetSurface(), 0, "far"));
+        EXPECT_EQ(image.DestRect(), Rectangle(0, 0, 2, 2));
+    }
+}
+
+TEST_F(ImageTest, BlitIntoItselfDrawsWhatACopyWould)
+{
+    for (bool rle : {false, true}) {
+        SCOPED_TRACE(rle);
+        Image image(new Canvas(Pattern({"krgk", "bkkw"}).release()), Rectangle(0, 0, 4, 2));
+        image.UseTransparency(true, rle);
+        Canvas elsewhere(NewSurface32(4, 2));
+        image.Blit(&elsewhere, 0, 0);
+        image.BlitInto(&image, 1, 0);
+        SurfacePtr expected = Pattern({"krrg", "bbkw"});
+        EXPECT_TRUE(SurfacesMatch(expected.get(), image.GetCanvas()->GetSurface(), 0, "into-self"));
+        image.Blit(image.GetCanvas(), 0, 1);
+        image.Blit(image.GetCanvas()->GetSurface(), 0, 1);
+        expected = Pattern({"krrg", "brrg"});
+        EXPECT_TRUE(SurfacesMatch(expected.get(), image.GetCanvas()->GetSurface(), 0, "onto-self"));
+    }
+}
+
+// An 8-bit image kept in its file's format, whose palette holds green twice: the second green
+// (entry 2) is the image's transparent entry, as an image file's own key is set.
+class PalettedImageTest : public ImageTest {
+protected:
+    void SetUp() override
+    {
+        ImageTest::SetUp();
+        Canvas::SetDefaultPixelFormat(nullptr);
+        SurfacePtr s(SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 2, 8, 0, 0, 0, 0));
+        SDL_Color colours[] = {{0, 255, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+        SDL_SetColors(s.get(), colours, 0, 4);
+        const char* rows[] = {"012", "130"};
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(rows[y][x] - '0');
+            }
+        }
+        ASSERT_EQ(SDL_SaveBMP(s.get(), "paletted.bmp"), 0) << SDL_GetError();
+        image = std::make_unique<Image>("paletted.bmp", nullptr);
+        ASSERT_NE(image->GetCanvas(), nullptr);
+        SDL_Surface* grid = image->GetCanvas()->GetSurface();
+        ASSERT_EQ(grid->format->BitsPerPixel, 8);
+        SDL_SetColorKey(grid, SDL_SRCCOLORKEY, 2);
+    }
+    std::unique_ptr<Image> image;
+};
+
+TEST_F(PalettedImageTest, MirroredKeyedOrFadedViewsKeepTheColours)
+{
+    ASSERT_TRUE(Shows(*image, {"gr.", "rbg"}, "grid"));
+
+    auto mirrored = MemberCopy(*image);
+    mirrored->MirrorHorizontal(true);
+    EXPECT_FALSE(mirrored->SharesGrid());
+    EXPECT_TRUE(Shows(*mirrored, {".rg", "gbr"}, "mirrored"));
+    mirrored->MirrorVertical(true);
+    EXPECT_TRUE(Shows(*mirrored, {"gbr", ".rg"}, "turned"));
+
+    auto keyed = MemberCopy(*image);
+    keyed->UseTransparency(Color(255, 0, 0), false);
+    EXPECT_TRUE(Shows(*keyed, {"g.g", ".bg"}, "keyed"));
+
+    // The copy keeps the grid's own transparent entry, not the first entry of its colour.
+    auto faded = MemberCopy(*image);
+    faded->SetAlpha(128);
+    EXPECT_FALSE(faded->SharesGrid());
+    SurfacePtr shown = Shown(*faded);
+    std::map<char, Color> halves = {{'.', Color(0, 0, 0)}, {'g', Color(0, 128, 0)},
+                                    {'r', Color(128, 0, 0)}, {'b', Color(0, 0, 128)}};
+    std::vector<std::string> expected = {"gr.", "rbg"};
+    EXPECT_EQ(testing_support::SurfaceToPattern(shown.get(), halves, 2), expected);
+    EXPECT_TRUE(Shows(*image, {"gr.", "rbg"}, "grid-after"));
 }
 
 TEST_F(ImageTest, ImageSetOwnsWhatIsListed)
