@@ -140,6 +140,18 @@ void Cast::Add(CastMember* member)
     member->Repaint();
 }
 
+void Cast::Insert(CastMember* member)
+{
+    if (!member || Contains(member)) {
+        return;
+    }
+    int priority = member->_priority;
+    auto at = std::find_if(_members.begin(), _members.end(),
+                           [priority](CastMember* m) { return m->GetPriority() >= priority; });
+    _members.insert(at, member);
+    member->_dirty = true;
+}
+
 void Cast::Remove(CastMember* member, bool resort)
 {
     if (!member) {

@@ -143,6 +143,8 @@ private:
     void Forget(CastMember* member);
     // Called by a member's destructor.
     void MemberDestroyed(CastMember* member);
+    // Sorts a member in by its stored priority; for a member still being constructed.
+    void Insert(CastMember* member);
     void PaintOverlay(Canvas* canvas, const std::vector<Rectangle*>& list);
     void SetFPSText(const std::string& text);
     bool HasInputFocus();

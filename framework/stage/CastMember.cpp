@@ -18,7 +18,15 @@ CastMember::CastMember(Cast* cast, int x, int y, int priority)
       _priority(priority), _prevPriority(priority)
 {
     if (cast) {
-        JoinCast(cast);
+        // The object is still only a CastMember here: join without calling virtual operations,
+        // so no override of a kind is bypassed by the base's version.
+        _cast = cast;
+        _animationManager = cast->GetAnimationManager();
+        if (_animationManager && _animationManager->GetGameTime()) {
+            _curTime = static_cast<unsigned int>(_animationManager->GetGameTime()->Time());
+        }
+        cast->Insert(this);
+        _visible = true;
     }
 }
 
