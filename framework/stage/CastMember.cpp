@@ -1,6 +1,8 @@
 #include "framework/stage/CastMember.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/runtime/Application.h"
@@ -623,8 +625,10 @@ void CastMember::HandleMove()
             }
         }
         if (!_moveBySpeed) {
-            Uint32 pull = static_cast<Uint32>(_speed);
-            _moveToStartTime = _moveToStartTime > pull ? _moveToStartTime - pull : 0;
+            // The start may be pulled back past game time 0: the elapsed time below is a
+            // difference of unsigned times, so it still counts every millisecond pulled.
+            float pull = std::clamp(_speed, -1.0e9f, 1.0e9f);
+            _moveToStartTime -= static_cast<Uint32>(static_cast<int32_t>(pull));
         }
     }
 
@@ -655,7 +659,8 @@ void CastMember::HandleMove()
     } else {
         bool done;
         double t = 0;
-        if (_curTime < _moveToStartTime) {
+        int32_t elapsed = static_cast<int32_t>(_curTime - _moveToStartTime);
+        if (elapsed < 0) {
             DebugVar(-1, "ERROR: _curTime is < _moveToStartTime - THIS SHOULD NEVER HAPPEN");
             DebugFlush();
             done = false;
@@ -663,7 +668,7 @@ void CastMember::HandleMove()
             // A move over no time arrives at once, without dividing by zero.
             done = true;
         } else {
-            t = static_cast<double>(_curTime - _moveToStartTime) / static_cast<int32_t>(_moveToDuration);
+            t = static_cast<double>(elapsed) / static_cast<int32_t>(_moveToDuration);
             done = t >= 1.0;
         }
         done = done || t < 0 || _stepCount > 50000;

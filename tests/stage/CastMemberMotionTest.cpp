@@ -333,7 +333,7 @@ TEST_F(CastMemberMotionTest, ANewGlideReplacesTheRunningOneFromWhereItIsWithoutE
 TEST_F(CastMemberMotionTest, TheGlideHomeAfterARefusedDropStartsSlowlyThenRacesHome)
 {
     // The same glide whether the game clock is young or old.
-    for (unsigned int start : {8000u}) {
+    for (unsigned int start : {1000u, 8000u}) {
         SCOPED_TRACE("started at game time " + std::to_string(start));
         _cues.heard.clear();
         Frame(start - GameNow());
