@@ -510,6 +510,9 @@ void CastMember::SetVelocity(float vx, float vy)
         MoveEnded();
         return;
     }
+    if (!_moving) {
+        _moveStartPriority = _priority;
+    }
     _moveDone = false;
     _moving = true;
     StartMoving();
@@ -532,6 +535,9 @@ void CastMember::MoveTo(int x, int y, unsigned int ms, bool bySpeed, float speed
     _posX = _rect.x;
     _posY = _rect.y;
     _speed = bySpeed ? speed : 0;
+    if (!_moving) {
+        _moveStartPriority = _priority;
+    }
     _moving = true;
     StartMoving();
 }
@@ -573,7 +579,10 @@ void CastMember::HandleMove()
     if (_moveDone) {
         ++_stepCount;
         _moving = false;
-        if (_highestPriorityOnDrag) {
+        // Undo what was done to the priority during the move (or by the drag that the glide
+        // home ends), never a priority the member already had when it set off.
+        bool changed = _priority != _moveStartPriority || _priority == PriorityDragged;
+        if (_highestPriorityOnDrag && changed && GetPrevPri() != _priority) {
             SetPriority(GetPrevPri());
         }
         std::shared_ptr<bool> alive = _alive;

@@ -377,7 +377,11 @@ TEST_F(CastMemberMotionTest, TheEndOfAMoveUndoesOnlyAPriorityChangeMadeDuringIt)
         int expected;
     };
     const Case cases[] = {
+        {"lifted during the move", 5, true, 0, 90, false, 5},
+        {"lifted, then the move replaced", 5, true, 0, 90, true, 5},
+        {"set before the move", 5, true, 7, 0, false, 7},
         {"untouched", 5, true, 0, 0, false, 5},
+        {"a reserved priority", PriorityModelessDialog, true, 0, 0, false, PriorityModelessDialog},
         {"not raised on drags", 5, false, 0, 90, false, 90},
     };
     Frame(1000);
