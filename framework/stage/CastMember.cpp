@@ -865,6 +865,8 @@ void CastMember::FadeIn(int alpha, unsigned int ms, CueListener* listener)
     if (!_visible) {
         return;
     }
+    // A fade that replaces a FadeHide shows the member at its end.
+    _hideAfterFade = false;
     _fadeStartAlpha = _alpha;
     _fadeStartTime = _curTime;
     _fadeDuration = ms == 0 ? 1 : ms;
@@ -898,8 +900,8 @@ void CastMember::FadeHide(unsigned int ms, CueListener* listener)
     if (!_visible) {
         return;
     }
-    _hideAfterFade = true;
     FadeIn(0, ms, listener);
+    _hideAfterFade = true;
     _fadingOut = true;
     _fadingIn = false;
 }

@@ -286,6 +286,27 @@ TEST_F(CastMemberEffectsTest, FadesStartOnlyOnShownMembersAndAFadeToTheCurrentAl
     EXPECT_EQ(_cues.Codes(), (std::vector<int>{CueFadeEnded, CueFadeEnded}));
 }
 
+TEST_F(CastMemberEffectsTest, AFadeThatReplacesAFadeHideLeavesTheMemberShown)
+{
+    Frame(1000);
+    CueRecorder first;
+    CastMember* m = Box(10, 10);
+    m->FadeHide(200, &first);
+    Frame(100);
+    EXPECT_EQ(m->GetAlpha(), 128);
+    m->FadeIn(255, 100, &_cues);
+    Frame(100);
+    EXPECT_EQ(m->GetAlpha(), 255);
+    EXPECT_TRUE(m->IsVisible());
+    EXPECT_EQ(_cues.Codes(), std::vector<int>{CueFadeEnded});
+    EXPECT_TRUE(first.heard.empty());
+    // Nor does a later fade remember it.
+    m->FadeOut(0, 100, nullptr);
+    Frame(100);
+    EXPECT_EQ(m->GetAlpha(), 0);
+    EXPECT_TRUE(m->IsVisible());
+}
+
 TEST_F(CastMemberEffectsTest, SetScaleKeepsTheScaleInRangeAndFullSizeStillMakesACopy)
 {
     struct Case {
