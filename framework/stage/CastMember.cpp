@@ -835,13 +835,14 @@ void CastMember::DoBlinkState(int state)
         break;
     case BlinkHidden:
         Hide();
-        ChangeBlinkState(BlinkShown, _blinkOffRate);
+        // A phase lasts at least a millisecond: a delay of 0 would leave the blink pending for ever.
+        ChangeBlinkState(BlinkShown, std::max(1, _blinkOffRate));
         break;
     case BlinkShown:
         Show();
         ++_blinkCount;
         if (_blinkCount < _blinkTimes) {
-            ChangeBlinkState(BlinkHidden, _blinkOnRate);
+            ChangeBlinkState(BlinkHidden, std::max(1, _blinkOnRate));
             break;
         }
         if (_hideAfterBlink) {

@@ -130,6 +130,8 @@ TEST_F(CastMemberEffectsTest, ABlinkAlternatesItsPhasesAndCuesWithItsLastShow)
         {"three at 100/100", 3, 100, 100, false,
          {{20, false}, {120, true}, {220, false}, {320, true}, {420, false}, {520, true}}, 520},
         {"two at 50 on, 30 off, hidden after", 2, 50, 30, true, {{20, false}, {50, true}, {100, false}}, 130},
+        // Phases of no time still take a tick each, and the blink ends.
+        {"rates of 0", 2, 0, 0, false, {{20, false}, {30, true}, {40, false}, {50, true}}, 50},
     };
     Frame(1000);
     for (const Case& c : cases) {
