@@ -571,6 +571,15 @@ void CastMember::MoveEnded()
     }
 }
 
+void CastMember::ArriveAtTarget()
+{
+    // The float position goes along, so the arrival is reported, and predicted, where it is.
+    _posX = static_cast<float>(_moveToX);
+    _posY = static_cast<float>(_moveToY);
+    Move(_moveToX, _moveToY, false);
+    _moveDone = true;
+}
+
 void CastMember::HandleMove()
 {
     if (!_moving) {
@@ -657,8 +666,7 @@ void CastMember::HandleMove()
             }
             done = done || _stepCount > 10000 || (ratio < 0 && !InArea(_posX, _posY)) || (adx < 1 && ady < 1);
             if (done) {
-                Move(_moveToX, _moveToY, false);
-                _moveDone = true;
+                ArriveAtTarget();
             } else {
                 _posX -= static_cast<float>(dx * ratio);
                 _posY -= static_cast<float>(dy * ratio);
@@ -682,8 +690,7 @@ void CastMember::HandleMove()
         }
         done = done || t < 0 || _stepCount > 50000;
         if (done) {
-            Move(_moveToX, _moveToY, false);
-            _moveDone = true;
+            ArriveAtTarget();
         } else {
             _posX = static_cast<float>(_moveFromX + (_moveToX - _moveFromX) * t);
             _posY = static_cast<float>(_moveFromY + (_moveToY - _moveFromY) * t);

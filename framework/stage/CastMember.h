@@ -402,6 +402,8 @@ protected:
 private:
     friend class Cast;
     void JoinCast(Cast* cast);
+    // Puts the member on the target of its move-to and marks the move done.
+    void ArriveAtTarget();
 
     // The cast that still has to tell this member it was removed, at the end of its frame.
     Cast* _removedFrom = nullptr;

@@ -103,6 +103,11 @@ TEST_F(CastMemberMotionTest, ATimedGlideFollowsTheClockAndFinishesOnTheTickAfter
     EXPECT_EQ(_cues.heard[0].time, 1216u);
     // The priority is settled before the cue, and the receiver hears last.
     EXPECT_EQ(log, (std::vector<std::string>{"ended at priority 5", "cue 1", "receiver told"}));
+    // Each tick's movement is reported as animated, the arrival with the place arrived at.
+    EXPECT_EQ(m->moves, (std::vector<std::string>{"105,40 animated", "110,40 animated", "115,40 animated",
+                                                  "120,40 animated"}));
+    EXPECT_EQ(m->PredictNextLocation().x, 120);
+
     // The move cue was used up: the next move ends silently.
     m->MoveTo(100, 40, 0, false, 10.0f);
     FramesUntilStill(m, 16);
