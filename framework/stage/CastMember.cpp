@@ -420,6 +420,17 @@ bool InArea(float x, float y)
     return x >= AreaMin && x <= AreaMax && y >= AreaMin && y <= AreaMax;
 }
 
+// Nearest pixel on either side of 0: adding 0.5 and truncating would put -995.0 on -994.
+// Anything far outside the allowed area (or not a number) lands far outside it too.
+int RoundToPixel(float v)
+{
+    constexpr float Far = 1000000.0f;
+    if (!(v > -Far && v < Far)) {
+        return v >= Far ? static_cast<int>(Far) : -static_cast<int>(Far);
+    }
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
 } // namespace
 
 bool CastMember::SendCue(CueListener* listener, int code)
@@ -494,7 +505,7 @@ bool CastMember::HasVelocity()
 
 Point CastMember::PredictNextLocation()
 {
-    return Point(static_cast<int>(_posX + 0.5f), static_cast<int>(_posY + 0.5f));
+    return Point(RoundToPixel(_posX), RoundToPixel(_posY));
 }
 
 void CastMember::SetVelocity(float vx, float vy)
@@ -614,8 +625,8 @@ void CastMember::HandleMove()
         int steps = static_cast<int>(_stepAccumulator + 0.5) - static_cast<int>(_prevStepAccumulator + 0.5);
         _prevStepAccumulator = _stepAccumulator;
         for (int i = 0; i < steps; ++i) {
-            int nx = static_cast<int>(_posX + _velX + 0.5f);
-            int ny = static_cast<int>(_posY + _velY + 0.5f);
+            int nx = RoundToPixel(_posX + _velX);
+            int ny = RoundToPixel(_posY + _velY);
             if (!CanMove(nx, ny)) {
                 continue;
             }
@@ -625,8 +636,8 @@ void CastMember::HandleMove()
                 _moveDone = true;
                 return;
             }
-            int x = static_cast<int>(_posX + 0.5f);
-            int y = static_cast<int>(_posY + 0.5f);
+            int x = RoundToPixel(_posX);
+            int y = RoundToPixel(_posY);
             Move(x, y, false);
             OnMove(x, y, true);
         }

@@ -230,6 +230,7 @@ TEST_F(CastMemberMotionTest, AVelocityLeavingTheAllowedAreaEndsWithoutShowingThe
     };
     const Case cases[] = {
         {"right edge", 4990, 10, 5.0f, 0.0f, 5000, 10},
+        {"top edge", 10, -990, 0.0f, -5.0f, 10, -1000},
     };
     Frame(1000);
     for (const Case& c : cases) {
