@@ -490,11 +490,19 @@ float CastMember::GetVelY()
 
 void CastMember::SetVelX(float v)
 {
+    if (!std::isfinite(v)) {
+        DebugVar(-1, "WARNING: SetVelX ignored a velocity that is not a number");
+        return;
+    }
     _velX = v;
 }
 
 void CastMember::SetVelY(float v)
 {
+    if (!std::isfinite(v)) {
+        DebugVar(-1, "WARNING: SetVelY ignored a velocity that is not a number");
+        return;
+    }
     _velY = v;
 }
 
@@ -510,6 +518,10 @@ Point CastMember::PredictNextLocation()
 
 void CastMember::SetVelocity(float vx, float vy)
 {
+    if (!std::isfinite(vx) || !std::isfinite(vy)) {
+        DebugVar(-1, "WARNING: SetVelocity ignored a velocity that is not a number");
+        return;
+    }
     _posX = static_cast<float>(GetX());
     _posY = static_cast<float>(GetY());
     _velX = vx;
@@ -531,6 +543,11 @@ void CastMember::SetVelocity(float vx, float vy)
 
 void CastMember::MoveTo(int x, int y, unsigned int ms, bool bySpeed, float speed)
 {
+    if (bySpeed && !std::isfinite(speed)) {
+        DebugVar(-1, "WARNING: MoveTo to %d, %d has a speed that is not a number: it arrives at once", x, y);
+        bySpeed = false;
+        ms = 0;
+    }
     _moveToStartTime = _curTime;
     _moveToDuration = ms;
     _moveFromX = _rect.x;
@@ -557,6 +574,11 @@ void CastMember::MoveToAccelerate(int x, int y, unsigned int ms, bool bySpeed, f
                                   int intervalsBeforeAccel, float accelStep, int maxSpeed)
 {
     MoveTo(x, y, ms, bySpeed, speed);
+    if (!std::isfinite(accelStep)) {
+        DebugVar(-1, "WARNING: MoveToAccelerate to %d, %d has a step that is not a number: it does not speed up", x,
+                 y);
+        accelStep = 0;
+    }
     _maxSpeed = static_cast<float>(maxSpeed);
     _accelInterval = interval;
     _accelStep = accelStep;
@@ -1012,6 +1034,10 @@ void CastMember::ScaleTo(float scale, int ms, CueListener* listener)
 
 void CastMember::RotateTo(float angle, int ms, CueListener* listener)
 {
+    if (!std::isfinite(angle)) {
+        DebugVar(-1, "WARNING: RotateTo ignored an angle that is not a number");
+        return;
+    }
     _rotateTarget = -angle;
     _rotating = true;
     _continuousRotation = false;
@@ -1030,6 +1056,10 @@ void CastMember::UseSmoothing(bool on)
 
 void CastMember::Rotate(float increment, int ms)
 {
+    if (std::isnan(increment)) {
+        DebugVar(-1, "WARNING: Rotate ignored a step that is not a number");
+        return;
+    }
     _rotating = true;
     _continuousRotation = true;
     _rotatingIncrement = std::clamp(increment, -360.0f, 360.0f);

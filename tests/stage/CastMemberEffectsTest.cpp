@@ -396,6 +396,14 @@ TEST_F(CastMemberEffectsTest, RotateToTurnsTheOtherWayWithTheClockAndCuesAtItsTa
     EXPECT_EQ(m->GetRotation(), 0.0f);
     EXPECT_EQ(_cues.Codes(), (std::vector<int>{CueRotationEnded, CueRotationEnded}));
 
+    // Angles that are not numbers are refused with a line in the log.
+    m->RotateTo(NAN, 100, &_cues);
+    m->Rotate(NAN, 100);
+    Frame(200);
+    EXPECT_EQ(m->GetRotation(), 0.0f);
+    EXPECT_EQ(_cues.heard.size(), 2u);
+    EXPECT_TRUE(testing_support::DebugLogContains("RotateTo ignored an angle that is not a number"));
+    EXPECT_TRUE(testing_support::DebugLogContains("Rotate ignored a step that is not a number"));
 }
 
 TEST_F(CastMemberEffectsTest, RotationAndScalingWaitWhileTheMemberIsHidden)

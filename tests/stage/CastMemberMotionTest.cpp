@@ -430,4 +430,48 @@ TEST_F(CastMemberMotionTest, AClockBehindTheStartOfAGlideIsLoggedAndMakesNoProgr
     EXPECT_EQ(m->GetX(), 200);
 }
 
+TEST_F(CastMemberMotionTest, SpeedsAndVelocitiesThatAreNotNumbersAreLoggedAndLoseNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CastMember*)> call;
+        const char* line;
+        int x, y; // where the member is once it is still
+    };
+    const Case cases[] = {
+        {"glide by speed", [](CastMember* m) { m->MoveTo(150, 120, 0, true, NAN); }, "has a speed that is not a number",
+         150, 120},
+        {"accelerated glide by speed",
+         [](CastMember* m) { m->MoveToAccelerate(150, 120, 0, true, INFINITY, 11, 5, 40.0f, 5000); },
+         "has a speed that is not a number", 150, 120},
+        {"accelerated step", [](CastMember* m) { m->MoveToAccelerate(150, 120, 100, false, 0.0f, 11, 0, NAN, 5000); },
+         "has a step that is not a number", 150, 120},
+        {"velocity", [](CastMember* m) { m->SetVelocity(NAN, 1.0f); }, "SetVelocity ignored", 100, 100},
+        {"velocity component",
+         [](CastMember* m) {
+             m->SetVelY(-INFINITY);
+             m->SetVelocity(0.0f, 0.0f);
+         },
+         "SetVelY ignored", 100, 100},
+    };
+    Frame(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HookMember* m = new HookMember(_cast, 100, 100);
+        c.call(m);
+        EXPECT_TRUE(testing_support::DebugLogContains(c.line));
+        EXPECT_LT(FramesUntilStill(m, 16), 20);
+        EXPECT_EQ(m->GetX(), c.x);
+        EXPECT_EQ(m->GetY(), c.y);
+        EXPECT_FALSE(m->HasVelocity());
+        // Every report lies on the way from the start to where it ends.
+        for (const std::string& move : m->moves) {
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(move.c_str(), "%d,%d", &x, &y), 2) << move;
+            EXPECT_TRUE(x >= 100 && x <= c.x && y >= 100 && y <= c.y) << move;
+        }
+        delete m;
+    }
+}
+
 } // namespace
