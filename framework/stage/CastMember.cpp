@@ -1,6 +1,8 @@
 #include "framework/stage/CastMember.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "framework/runtime/Application.h"
@@ -426,6 +428,17 @@ bool InArea(float x, float y)
     return x >= AreaMin && x <= AreaMax && y >= AreaMin && y <= AreaMax;
 }
 
+// Nearest pixel on either side of 0: adding 0.5 and truncating would put -995.0 on -994.
+// Anything far outside the allowed area (or not a number) lands far outside it too.
+int RoundToPixel(float v)
+{
+    constexpr float Far = 1000000.0f;
+    if (!(v > -Far && v < Far)) {
+        return v >= Far ? static_cast<int>(Far) : -static_cast<int>(Far);
+    }
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
 } // namespace
 
 bool CastMember::SendCue(CueListener* listener, int code)
@@ -485,11 +498,19 @@ float CastMember::GetVelY()
 
 void CastMember::SetVelX(float v)
 {
+    if (!std::isfinite(v)) {
+        DebugVar(-1, "WARNING: SetVelX ignored a velocity that is not a number");
+        return;
+    }
     _velX = v;
 }
 
 void CastMember::SetVelY(float v)
 {
+    if (!std::isfinite(v)) {
+        DebugVar(-1, "WARNING: SetVelY ignored a velocity that is not a number");
+        return;
+    }
     _velY = v;
 }
 
@@ -500,11 +521,15 @@ bool CastMember::HasVelocity()
 
 Point CastMember::PredictNextLocation()
 {
-    return Point(static_cast<int>(_posX + 0.5f), static_cast<int>(_posY + 0.5f));
+    return Point(RoundToPixel(_posX), RoundToPixel(_posY));
 }
 
 void CastMember::SetVelocity(float vx, float vy)
 {
+    if (!std::isfinite(vx) || !std::isfinite(vy)) {
+        DebugVar(-1, "WARNING: SetVelocity ignored a velocity that is not a number");
+        return;
+    }
     _posX = static_cast<float>(GetX());
     _posY = static_cast<float>(GetY());
     _velX = vx;
@@ -516,6 +541,9 @@ void CastMember::SetVelocity(float vx, float vy)
         MoveEnded();
         return;
     }
+    if (!_moving) {
+        _moveStartPriority = _priority;
+    }
     _moveDone = false;
     _moving = true;
     StartMoving();
@@ -523,6 +551,11 @@ void CastMember::SetVelocity(float vx, float vy)
 
 void CastMember::MoveTo(int x, int y, unsigned int ms, bool bySpeed, float speed)
 {
+    if (bySpeed && !std::isfinite(speed)) {
+        DebugVar(-1, "WARNING: MoveTo to %d, %d has a speed that is not a number: it arrives at once", x, y);
+        bySpeed = false;
+        ms = 0;
+    }
     _moveToStartTime = _curTime;
     _moveToDuration = ms;
     _moveFromX = _rect.x;
@@ -538,6 +571,9 @@ void CastMember::MoveTo(int x, int y, unsigned int ms, bool bySpeed, float speed
     _posX = _rect.x;
     _posY = _rect.y;
     _speed = bySpeed ? speed : 0;
+    if (!_moving) {
+        _moveStartPriority = _priority;
+    }
     _moving = true;
     StartMoving();
 }
@@ -546,6 +582,11 @@ void CastMember::MoveToAccelerate(int x, int y, unsigned int ms, bool bySpeed, f
                                   int intervalsBeforeAccel, float accelStep, int maxSpeed)
 {
     MoveTo(x, y, ms, bySpeed, speed);
+    if (!std::isfinite(accelStep)) {
+        DebugVar(-1, "WARNING: MoveToAccelerate to %d, %d has a step that is not a number: it does not speed up", x,
+                 y);
+        accelStep = 0;
+    }
     _maxSpeed = static_cast<float>(maxSpeed);
     _accelInterval = interval;
     _accelStep = accelStep;
@@ -571,6 +612,15 @@ void CastMember::MoveEnded()
     }
 }
 
+void CastMember::ArriveAtTarget()
+{
+    // The float position goes along, so the arrival is reported, and predicted, where it is.
+    _posX = static_cast<float>(_moveToX);
+    _posY = static_cast<float>(_moveToY);
+    Move(_moveToX, _moveToY, false);
+    _moveDone = true;
+}
+
 void CastMember::HandleMove()
 {
     if (!_moving) {
@@ -579,7 +629,10 @@ void CastMember::HandleMove()
     if (_moveDone) {
         ++_stepCount;
         _moving = false;
-        if (_highestPriorityOnDrag) {
+        // Undo what was done to the priority during the move (or by the drag that the glide
+        // home ends), never a priority the member already had when it set off.
+        bool changed = _priority != _moveStartPriority || _priority == PriorityDragged;
+        if (_highestPriorityOnDrag && changed && GetPrevPri() != _priority) {
             SetPriority(GetPrevPri());
         }
         std::shared_ptr<bool> alive = _alive;
@@ -602,8 +655,8 @@ void CastMember::HandleMove()
         int steps = static_cast<int>(_stepAccumulator + 0.5) - static_cast<int>(_prevStepAccumulator + 0.5);
         _prevStepAccumulator = _stepAccumulator;
         for (int i = 0; i < steps; ++i) {
-            int nx = static_cast<int>(_posX + _velX + 0.5f);
-            int ny = static_cast<int>(_posY + _velY + 0.5f);
+            int nx = RoundToPixel(_posX + _velX);
+            int ny = RoundToPixel(_posY + _velY);
             if (!CanMove(nx, ny)) {
                 continue;
             }
@@ -613,8 +666,8 @@ void CastMember::HandleMove()
                 _moveDone = true;
                 return;
             }
-            int x = static_cast<int>(_posX + 0.5f);
-            int y = static_cast<int>(_posY + 0.5f);
+            int x = RoundToPixel(_posX);
+            int y = RoundToPixel(_posY);
             Move(x, y, false);
             OnMove(x, y, true);
         }
@@ -631,8 +684,10 @@ void CastMember::HandleMove()
             }
         }
         if (!_moveBySpeed) {
-            Uint32 pull = static_cast<Uint32>(_speed);
-            _moveToStartTime = _moveToStartTime > pull ? _moveToStartTime - pull : 0;
+            // The start may be pulled back past game time 0: the elapsed time below is a
+            // difference of unsigned times, so it still counts every millisecond pulled.
+            float pull = std::clamp(_speed, -1.0e9f, 1.0e9f);
+            _moveToStartTime -= static_cast<Uint32>(static_cast<int32_t>(pull));
         }
     }
 
@@ -652,8 +707,7 @@ void CastMember::HandleMove()
             }
             done = done || _stepCount > 10000 || (ratio < 0 && !InArea(_posX, _posY)) || (adx < 1 && ady < 1);
             if (done) {
-                Move(_moveToX, _moveToY, false);
-                _moveDone = true;
+                ArriveAtTarget();
             } else {
                 _posX -= static_cast<float>(dx * ratio);
                 _posY -= static_cast<float>(dy * ratio);
@@ -663,7 +717,8 @@ void CastMember::HandleMove()
     } else {
         bool done;
         double t = 0;
-        if (_curTime < _moveToStartTime) {
+        int32_t elapsed = static_cast<int32_t>(_curTime - _moveToStartTime);
+        if (elapsed < 0) {
             DebugVar(-1, "ERROR: _curTime is < _moveToStartTime - THIS SHOULD NEVER HAPPEN");
             DebugFlush();
             done = false;
@@ -671,13 +726,12 @@ void CastMember::HandleMove()
             // A move over no time arrives at once, without dividing by zero.
             done = true;
         } else {
-            t = static_cast<double>(_curTime - _moveToStartTime) / static_cast<int32_t>(_moveToDuration);
+            t = static_cast<double>(elapsed) / static_cast<int32_t>(_moveToDuration);
             done = t >= 1.0;
         }
         done = done || t < 0 || _stepCount > 50000;
         if (done) {
-            Move(_moveToX, _moveToY, false);
-            _moveDone = true;
+            ArriveAtTarget();
         } else {
             _posX = static_cast<float>(_moveFromX + (_moveToX - _moveFromX) * t);
             _posY = static_cast<float>(_moveFromY + (_moveToY - _moveFromY) * t);
@@ -829,13 +883,14 @@ void CastMember::DoBlinkState(int state)
         break;
     case BlinkHidden:
         Hide();
-        ChangeBlinkState(BlinkShown, _blinkOffRate);
+        // A phase lasts at least a millisecond: a delay of 0 would leave the blink pending for ever.
+        ChangeBlinkState(BlinkShown, std::max(1, _blinkOffRate));
         break;
     case BlinkShown:
         Show();
         ++_blinkCount;
         if (_blinkCount < _blinkTimes) {
-            ChangeBlinkState(BlinkHidden, _blinkOnRate);
+            ChangeBlinkState(BlinkHidden, std::max(1, _blinkOnRate));
             break;
         }
         if (_hideAfterBlink) {
@@ -859,6 +914,8 @@ void CastMember::FadeIn(int alpha, unsigned int ms, CueListener* listener)
     if (!_visible) {
         return;
     }
+    // A fade that replaces a FadeHide shows the member at its end.
+    _hideAfterFade = false;
     _fadeStartAlpha = _alpha;
     _fadeStartTime = _curTime;
     _fadeDuration = ms == 0 ? 1 : ms;
@@ -892,8 +949,8 @@ void CastMember::FadeHide(unsigned int ms, CueListener* listener)
     if (!_visible) {
         return;
     }
-    _hideAfterFade = true;
     FadeIn(0, ms, listener);
+    _hideAfterFade = true;
     _fadingOut = true;
     _fadingIn = false;
 }
@@ -985,6 +1042,10 @@ void CastMember::ScaleTo(float scale, int ms, CueListener* listener)
 
 void CastMember::RotateTo(float angle, int ms, CueListener* listener)
 {
+    if (!std::isfinite(angle)) {
+        DebugVar(-1, "WARNING: RotateTo ignored an angle that is not a number");
+        return;
+    }
     _rotateTarget = -angle;
     _rotating = true;
     _continuousRotation = false;
@@ -1003,6 +1064,10 @@ void CastMember::UseSmoothing(bool on)
 
 void CastMember::Rotate(float increment, int ms)
 {
+    if (std::isnan(increment)) {
+        DebugVar(-1, "WARNING: Rotate ignored a step that is not a number");
+        return;
+    }
     _rotating = true;
     _continuousRotation = true;
     _rotatingIncrement = std::clamp(increment, -360.0f, 360.0f);

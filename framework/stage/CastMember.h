@@ -402,8 +402,12 @@ protected:
 private:
     friend class Cast;
     void JoinCast(Cast* cast);
+    // Puts the member on the target of its move-to and marks the move done.
+    void ArriveAtTarget();
 
     // The cast that still has to tell this member it was removed, at the end of its frame.
     Cast* _removedFrom = nullptr;
+    // The priority when the current move began; the end of the move only undoes a change.
+    int _moveStartPriority = 1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
