@@ -125,6 +125,10 @@ void AnimationManager::DoIt()
         _pendingCast = nullptr;
         _cast->Start();
         RepaintAll(false);
+        // Dropped events were still the pointer at work: the rest before a hover starts anew.
+        if (!_events.empty()) {
+            _lastEventTicks = Ticks::Now();
+        }
         DiscardEvents();
     }
     _pendingCast = nullptr;

@@ -92,7 +92,12 @@ public:
     bool KeyDown(SDLKey, SDLMod, unsigned short ch, bool alphaNumeric) override
     {
         Say("key down " + std::to_string(ch) + (alphaNumeric ? " alnum" : ""));
-        return takesKeys;
+        bool taken = takesKeys;
+        if (onKey) {
+            auto handler = onKey;
+            handler(this);
+        }
+        return taken;
     }
     bool KeyUp(SDLKey, SDLMod, unsigned short ch, bool alphaNumeric) override
     {
@@ -114,12 +119,13 @@ public:
     {
         CastMember::Dragged(receiver);
         Say("dropped on " + NameOf(receiver));
+        bool accepted = acceptsDrop;
         if (onDropped) {
             // The handler may delete this member, and itself with it.
             auto handler = onDropped;
             handler(this);
         }
-        return acceptsDrop;
+        return accepted;
     }
 
     std::string name;
@@ -130,6 +136,7 @@ public:
     std::function<void(InputMember*)> onClicked;
     std::function<void(InputMember*)> onDropped;
     std::function<void(InputMember*)> onUp;
+    std::function<void(InputMember*)> onKey;
 
 private:
     void Say(const std::string& what) { log->push_back(name + " " + what); }
@@ -761,6 +768,22 @@ TEST_F(StageInputTest, KeysReachEveryMemberThatTakesThemThenTheScript)
     _stage->SetMasterInput(true);
 }
 
+TEST_F(StageInputTest, AKeyWalkVisitsEachMemberOnceThoughMembersLeaveDuringIt)
+{
+    InputMember* first = Box("first", 0, 0, 10, 10, 2);
+    InputMember* second = Box("second", 0, 0, 10, 10, 3);
+    InputMember* third = Box("third", 0, 0, 10, 10, 4);
+    for (InputMember* m : {first, second, third}) {
+        m->AllowKeystrokes(true);
+    }
+    first->onKey = [second](InputMember*) { delete second; };
+    third->onKey = [this](InputMember*) { Box("late", 0, 0, 10, 10, 5)->AllowKeystrokes(true); };
+    first->takesKeys = true;
+    EXPECT_TRUE(_cast->KeyDown(SDLK_a, KMOD_NONE, 'a', true));
+    EXPECT_EQ(Describe(_log), Describe({"first key down 97 alnum", "third key down 97 alnum"}));
+    EXPECT_EQ(_cast->Size(), 3);
+}
+
 TEST_F(StageInputTest, KeysAreFoldedToSevenBitsAndDigitsWithOnlyShiftAreNotAlphanumeric)
 {
     struct Case {
@@ -1132,6 +1155,53 @@ TEST_F(StageInputTest, MembersDeletedInTheMiddleOfInputLeaveNothingBehind)
     _stage->MouseUp(410, 410, 1);
     _stage->DoIt();
     EXPECT_EQ(Describe(_log), Describe({"catcher up 410,410 b1 free"}));
+}
+
+TEST_F(StageInputTest, AModalDialogAppearingCancelsTheDragAndTheMouseOver)
+{
+    InputMember* m = Box("m", 100, 100, 40, 40, 3);
+    m->AllowDragging(true);
+    _stage->MouseMove(110, 110);
+    _stage->MouseDown(110, 110, 1);
+    _stage->MouseDrag(130, 110);
+    _stage->DoIt();
+    _log.clear();
+    Dialog("modeless", 400, 400, PriorityModelessDialog, true, false);
+    EXPECT_TRUE(_log.empty()) << "a modeless dialog takes nothing away" << Describe(_log);
+    EXPECT_EQ(_cast->GetDragObj(), m);
+
+    Dialog("modal", 400, 400, 5, false, false);
+    EXPECT_EQ(Describe(_log), Describe({"m up 10000,10000 b1", "m left 10000,10000"}));
+    EXPECT_EQ(m->GetRect(), Rectangle(100, 100, 40, 40));
+    EXPECT_EQ(m->GetPriority(), 3);
+    EXPECT_EQ(_cast->GetDragObj(), nullptr);
+    EXPECT_EQ(_cast->GetMouseOverObj(), nullptr);
+}
+
+TEST_F(StageInputTest, ACastSwitchEndsTheHoverAndDropsWhatWasQueued)
+{
+    Box("h", 100, 100, 50, 50, 3);
+    _stage->MouseMove(120, 120);
+    _stage->DoIt();
+    _ticks.Advance(1000);
+    _stage->DoIt();
+    ASSERT_EQ(Only("h hover"), Log{"h hover 120,120"});
+    _log.clear();
+    Cast other(_stage.get(), _stage->GetFadeCanvas());
+    other.SetInputCatcher(&_catcher);
+    _stage->MouseDown(120, 120, 1);
+    _stage->SetCast(&other);
+    _stage->DoIt();
+    // The dropped press was the pointer at work: no hover starts at once in the new cast.
+    EXPECT_EQ(Describe(_log), Describe({"h hover ended"}));
+    _log.clear();
+    _stage->MouseMove(10, 10);
+    _stage->DoIt();
+    _ticks.Advance(1000);
+    _stage->DoIt();
+    EXPECT_EQ(Describe(_log), Describe({"catcher move 10,10 off", "catcher hover 10,10 free"}));
+    _stage->SetCast(_cast);
+    _stage->DoIt();
 }
 
 TEST_F(StageInputTest, AMemberRemovedFromTheCastIsNotToldThePointerLeft)
