@@ -557,7 +557,8 @@ TEST_F(StageInputTest, DragStepsGoToTheDraggedMemberWhereverThePointerIsElseToTh
         _stage->MouseDrag(10, 10);
         _stage->MouseUp(10, 10, 1);
         _stage->DoIt();
-        EXPECT_EQ(Describe(_log), Describe({"dialog drag 10,10", "catcher drag 10,10 taken", "catcher up 10,10 b1 free"}))
+        EXPECT_EQ(Describe(_log), Describe({"dialog drag 10,10", "catcher drag 10,10 taken",
+            "catcher up 10,10 b1 free"}))
             << (modeless ? "modeless" : "modal");
     }
 }
@@ -624,7 +625,8 @@ TEST_F(StageInputTest, AMemberHearsThePointerComeOnceAndLeaveOnce)
     _stage->MouseMove(250, 250);
     _stage->MouseMove(350, 250);
     _stage->DoIt();
-    EXPECT_EQ(Describe(_log), Describe({"m over 250,250", "catcher move 250,250 over", "n over 350,250", "m left 350,250",
+    EXPECT_EQ(Describe(_log), Describe({"m over 250,250", "catcher move 250,250 over", "n over 350,250",
+        "m left 350,250",
                                         "catcher move 350,250 over"}));
 }
 
@@ -649,7 +651,8 @@ TEST_F(StageInputTest, ADialogThatHoldsTheMouseTakesTheMovesAndTheMouseOverIsFor
     _stage->MouseMove(130, 130);
     _stage->MouseMove(410, 410);
     _stage->DoIt();
-    EXPECT_EQ(Describe(_log), Describe({"dialog move 130,130 out", "catcher move 130,130 over", "dialog move 410,410 in",
+    EXPECT_EQ(Describe(_log), Describe({"dialog move 130,130 out", "catcher move 130,130 over",
+        "dialog move 410,410 in",
                                         "catcher move 410,410 over"}));
 
     // The attach told the member the pointer left; back over it after the dialog, it hears it again.
@@ -699,7 +702,8 @@ TEST_F(StageInputTest, APointerAtRestForASecondHoversOnceUntilTheNextEvent)
     _stage->MouseMove(125, 125);
     _stage->MouseDown(125, 125, 1);
     _stage->DoIt();
-    EXPECT_EQ(Describe(_log), Describe({"catcher move 125,125 over", "h down 125,125 b1", "catcher down 125,125 b1 taken",
+    EXPECT_EQ(Describe(_log), Describe({"catcher move 125,125 over", "h down 125,125 b1",
+        "catcher down 125,125 b1 taken",
                                         "h hover ended", "catcher hover ended 125,125"}));
 
     // A new hover needs another second of rest; over empty stage nobody takes it.
@@ -747,7 +751,8 @@ TEST_F(StageInputTest, KeysReachEveryMemberThatTakesThemThenTheScript)
 
     EXPECT_TRUE(_stage->KeyDown(SDLK_a, KMOD_NONE, 'a'));
     EXPECT_TRUE(_stage->KeyUp(SDLK_UNKNOWN, KMOD_NONE, 233));
-    EXPECT_EQ(Describe(_log), Describe({"first key down 97 alnum", "second key down 97 alnum", "script key down 97 alnum",
+    EXPECT_EQ(Describe(_log), Describe({"first key down 97 alnum", "second key down 97 alnum",
+        "script key down 97 alnum",
                                         "first key up 127", "second key up 127", "script key up 127"}));
     EXPECT_TRUE(_cast->KeyDown(SDLK_a, KMOD_NONE, 'a', true)) << "one member took it";
     first->takesKeys = false;
@@ -937,7 +942,8 @@ TEST_F(StageInputTest, ACancelledDragIsNeitherClickNorDrop)
         _stage->MouseDrag(110 + distance, 110);
         _stage->DoIt();
         _cast->CancelDragging();
-        EXPECT_EQ(Describe(Only("m ")), Describe({"m start drag", "m down 110,110 b1", "m drag " + At(110 + distance, 110),
+        EXPECT_EQ(Describe(Only("m ")), Describe({"m start drag", "m down 110,110 b1",
+            "m drag " + At(110 + distance, 110),
                                                   "m up 10000,0 b1"}));
         RunUntilStill(m);
         EXPECT_EQ(m->GetRect(), Rectangle(100, 100, 40, 40)) << distance;
@@ -964,7 +970,8 @@ TEST_F(StageInputTest, ATrackedMemberSeesThePointerLeaveAndComeBackAndIsClickedW
     _ticks.Advance(5000);
     _stage->MouseUp(113, 113, 1);
     _stage->DoIt();
-    EXPECT_EQ(Describe(Only("t ")), Describe({"t down 110,110 b1", "t exit", "t enter", "t clicked b1 none", "t up 113,113 b1"}));
+    EXPECT_EQ(Describe(Only("t ")), Describe({"t down 110,110 b1", "t exit", "t enter", "t clicked b1 none",
+        "t up 113,113 b1"}));
     EXPECT_EQ(t->GetRect(), Rectangle(100, 100, 50, 50));
 
     _log.clear();
@@ -974,6 +981,31 @@ TEST_F(StageInputTest, ATrackedMemberSeesThePointerLeaveAndComeBackAndIsClickedW
     _stage->DoIt();
     EXPECT_EQ(Describe(Only("t ")), Describe({"t down 110,110 b1", "t exit", "t up 200,110 b1"}));
     EXPECT_EQ(_cast->GetTrackObj(), nullptr);
+
+    // A cancelled track is no click, though the pointer is over the member.
+    _log.clear();
+    _stage->MouseDown(110, 110, 1);
+    _stage->DoIt();
+    _cast->CancelTracking();
+    EXPECT_EQ(Describe(Only("t ")), Describe({"t down 110,110 b1", "t up 10000,0 b1"}));
+    EXPECT_EQ(_cast->GetTrackObj(), nullptr);
+}
+
+TEST_F(StageInputTest, AReleaseTheMemberRefusesStillEndsThePress)
+{
+    InputMember* hidden = Box("hidden", 100, 100, 40, 40, 3);
+    hidden->AllowDragging(true);
+    InputMember* other = Box("other", 300, 100, 40, 40, 3);
+    _stage->MouseDown(110, 110, 1);
+    _stage->DoIt();
+    hidden->Hide();
+    _stage->MouseUp(110, 110, 1);
+    _stage->MouseDown(310, 110, 1);
+    _stage->DoIt();
+    EXPECT_EQ(Describe(_log), Describe({"hidden start drag", "hidden down 110,110 b1", "catcher down 110,110 b1 taken",
+                                        "catcher up 110,110 b1 taken", "other down 310,110 b1",
+                                        "catcher down 310,110 b1 taken"}));
+    EXPECT_EQ(_cast->GetTrackObj(), other);
 }
 
 TEST_F(StageInputTest, APressJumpsByTheAdjustmentAndTheReleaseTakesItBack)
