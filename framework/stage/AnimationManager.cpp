@@ -125,6 +125,10 @@ void AnimationManager::DoIt()
         _pendingCast = nullptr;
         _cast->Start();
         RepaintAll(false);
+        // Dropped events were still the pointer at work: the rest before a hover starts anew.
+        if (!_events.empty()) {
+            _lastEventTicks = Ticks::Now();
+        }
         DiscardEvents();
     }
     _pendingCast = nullptr;
@@ -482,19 +486,21 @@ void AnimationManager::StartFade(int target, unsigned int ms, CueListener* liste
 {
     // Beyond 0..255 the alpha would wrap when it is handed to the overlay.
     target = std::clamp(target, 0, 255);
-    ++_fadeGeneration;
     _fadeFrom = _masterAlpha;
     _fadeStartTime = static_cast<Uint32>(_gameTime->Time());
     _fadeTarget = target;
     _fadeListener = listener;
     _fadeDuration = ms == 0 ? 1 : ms;
     if (target > _masterAlpha) {
+        ++_fadeGeneration;
         _fadingIn = true;
         _fadingOut = false;
     } else if (target < _masterAlpha) {
+        ++_fadeGeneration;
         _fadingOut = true;
         _fadingIn = false;
     } else if (listener) {
+        // Nothing starts, so an ending fade whose cue asked for this still ends.
         listener->Cue(nullptr, sameCue, 0);
     }
 }
@@ -561,7 +567,9 @@ void AnimationManager::DoFades()
 
 void AnimationManager::SetScreenMode(bool fullScreen)
 {
-    if (fullScreen == _fullScreen) {
+    // Against the wish still pending in this frame, so that the last wish is the one applied.
+    bool wanted = _modeChangePending ? _wantFullScreen : _fullScreen;
+    if (fullScreen == wanted) {
         return;
     }
     if (!fullScreen && _resetScreenMode) {

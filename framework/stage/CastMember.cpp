@@ -1349,8 +1349,13 @@ int CastMember::MoveToPrev()
     int d = std::max(std::abs(_rect.x - _prevX), std::abs(_rect.y - _prevY));
     if (d <= JumpBackDistance) {
         Move(_prevX, _prevY, true);
-        if (_highestPriorityOnDrag) {
-            SetPriority(GetPrevPri());
+        // Only a drag lifted the priority; a tracked press never changed it, so putting the
+        // stored one back would undo an unrelated change (or lift a modeless dialog's -1 to 1).
+        if (_highestPriorityOnDrag && _dragging) {
+            int own = GetPrevPri();
+            SetPriority(own);
+            // The drag priority is no previous priority to return to when a later move ends.
+            SetPrevPri(own);
         }
     }
     return d;
