@@ -633,7 +633,10 @@ void CastMember::HandleMove()
         // home ends), never a priority the member already had when it set off.
         bool changed = _priority != _moveStartPriority || _priority == PriorityDragged;
         if (_highestPriorityOnDrag && changed && GetPrevPri() != _priority) {
-            SetPriority(GetPrevPri());
+            int own = GetPrevPri();
+            SetPriority(own);
+            // What the member returned to is its own priority, not the one it left.
+            SetPrevPri(own);
         }
         std::shared_ptr<bool> alive = _alive;
         MoveEnded();
