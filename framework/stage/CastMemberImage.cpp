@@ -1,0 +1,545 @@
+#include "framework/stage/CastMemberImage.h"
+
+#include <algorithm>
+
+#include <SDL_rotozoom.h>
+
+#include "framework/stage/AnimationManager.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Cast.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
+#include "framework/stage/StageListeners.h"
+
+namespace {
+
+Rectangle Overlap(const Rectangle& a, const Rectangle& b)
+{
+    int left = std::max<int>(a.x, b.x);
+    int top = std::max<int>(a.y, b.y);
+    int right = std::min<int>(a.x + a.w, b.x + b.w);
+    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
+    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+} // namespace
+
+CastMemberImage::CastMemberImage(Cast* cast, Image* image, int x, int y, int priority)
+    : CastMember(cast, x, y, priority)
+{
+    DebugVar(1, "Constructor - 1");
+    Init();
+    CastMemberImage::SetImage(image);
+    DebugVar(1, "Leaving Constructor - 1");
+}
+
+CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageResource* resource, int column,
+                                 int row)
+    : CastMember(cast, x, y, priority)
+{
+    DebugVar(1, "Constructor - 2");
+    Init();
+    _image = new Image(resource, column, row);
+    _rect.w = static_cast<Sint16>(_image->GetW());
+    _rect.h = static_cast<Sint16>(_image->GetH());
+    _scaledRect = _rect;
+    _scale = 1.0f;
+    _rotation = 0;
+    SetName("CastMemberImage " + _image->GetFullName());
+    DebugVar(1, "Leaving Constructor - 2");
+}
+
+CastMemberImage::~CastMemberImage()
+{
+    DebugVar(1, "Destructor");
+    _looping = false;
+    FreeScaledSurface();
+    DeleteImage();
+}
+
+void CastMemberImage::Init()
+{
+    DebugVar(1, "Init");
+    _usesScaledGeometry = true;
+    _buttonListener = nullptr;
+    _looping = false;
+    _frameSequence.clear();
+    _frameSequenceIndex = 0;
+}
+
+int CastMemberImage::GetClassMemberType()
+{
+    return MemberTypeImage;
+}
+
+int CastMemberImage::DeleteImage()
+{
+    if (_image) {
+        // The drop shadow's source may be the scaled copy; the image goes with its canvas.
+        try {
+            delete _image;
+        } catch (...) {
+            DebugVar(-1, "WARNING: Caught Exception trying to delete this Image");
+        }
+        _image = nullptr;
+    }
+    return 0;
+}
+
+void CastMemberImage::FreeScaledSurface()
+{
+    if (!_scaledSurface) {
+        return;
+    }
+    // Never leave the canvas pointing at a surface that is about to go.
+    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
+        _image->GetCanvas()->DeleteDropShadow();
+        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
+    }
+    SDL_FreeSurface(_scaledSurface);
+    _scaledSurface = nullptr;
+}
+
+Image* CastMemberImage::GetImage()
+{
+    DebugVar(3, "GetImage");
+    return _image;
+}
+
+void CastMemberImage::SetImage(Image* image)
+{
+    DebugVar(3, "SetImage");
+    SetDirtyRect();
+    FreeScaledSurface();
+    DeleteImage();
+    _missingLogged = false;
+    if (image) {
+        _image = new Image(image);
+        _image->MarkAsCastMemberCopy();
+        _rect.w = static_cast<Sint16>(_image->GetW());
+        _rect.h = static_cast<Sint16>(_image->GetH());
+        _scaledRect = _rect;
+        _scale = 1.0f;
+        _rotation = 0;
+        Repaint();
+        SetName("CastMemberImage " + image->GetFullName());
+    } else {
+        _image = nullptr;
+        Hide();
+        SetName("CastMemberImage NULL Image");
+    }
+}
+
+int CastMemberImage::GetNumFrames()
+{
+    DebugVar(3, "GetNumFrames");
+    return _image ? _image->GetNumFrames() : 0;
+}
+
+int CastMemberImage::GetFrame()
+{
+    DebugVar(3, "GetFrame");
+    return _image ? _image->GetFrame() : 0;
+}
+
+void CastMemberImage::SetFrame(int column, int row)
+{
+    DebugVar(3, "SetFrame %d, %d", column, row);
+    if (_image) {
+        _frameChanged = _image->SetFrame(column, row);
+        // A shadow made from the old frame no longer matches.
+        RefactorDropShadow();
+    }
+    Repaint();
+}
+
+void CastMemberImage::SetNewFrameOnly(int column, int row)
+{
+    DebugVar(3, "SetNewFrameOnly %d, %d", column, row);
+    if (_image && !_image->IsCurrentFrame(column, row)) {
+        SetFrame(column, row);
+    }
+}
+
+void CastMemberImage::ResetFrame()
+{
+    if (_image) {
+        _image->ResetFrame();
+    }
+    Repaint();
+}
+
+void CastMemberImage::MirrorHorizontal(bool on)
+{
+    if (_image) {
+        _image->MirrorHorizontal(on);
+    }
+}
+
+void CastMemberImage::MirrorVertical(bool on)
+{
+    if (_image) {
+        _image->MirrorVertical(on);
+    }
+}
+
+void CastMemberImage::BlitInto(Image* target, int x, int y)
+{
+    if (_image && target) {
+        _image->BlitInto(target, x, y);
+    }
+    Repaint();
+}
+
+void CastMemberImage::Loop(int speed, int times, int startDelay, int endPause)
+{
+    if (!_image || _image->GetNumFrames() < 2) {
+        return;
+    }
+    _loopLastTime = _curTime;
+    _loopTimes = times;
+    _looping = true;
+    _loopSpeed = speed;
+    _loopEndPause = endPause;
+    _loopExtraDelay = startDelay;
+}
+
+void CastMemberImage::Loop(int speed)
+{
+    Loop(speed, -1, 0, 0);
+}
+
+void CastMemberImage::Loop()
+{
+    Loop(1, -1, 0, 0);
+}
+
+void CastMemberImage::StopLooping()
+{
+    _looping = false;
+    SetFrame(0, 0);
+}
+
+bool CastMemberImage::GetLooping()
+{
+    return _looping;
+}
+
+int CastMemberImage::GetLoopTimes()
+{
+    return _loopTimes;
+}
+
+int CastMemberImage::GetLoopSpeed()
+{
+    return _loopSpeed;
+}
+
+const int* CastMemberImage::GetFrameSequence()
+{
+    DebugVar(3, "GetFrameSequence");
+    return _frameSequence.empty() ? nullptr : _frameSequence.data();
+}
+
+void CastMemberImage::NewFrameSequence(const int* sequence, int length)
+{
+    DebugVar(3, "NewFrameSequence %d", length);
+    _frameSequenceIndex = 0;
+    if (!sequence || length <= 0) {
+        _frameSequence.clear();
+        return;
+    }
+    _frameSequence.assign(sequence, sequence + length);
+}
+
+std::string CastMemberImage::GetFrameSequenceString()
+{
+    DebugVar(3, "GetFrameSequenceString");
+    if (_frameSequence.empty()) {
+        return "None";
+    }
+    std::string text;
+    for (size_t i = 0; i < _frameSequence.size(); ++i) {
+        if (i > 0) {
+            text += ",";
+        }
+        text += std::to_string(_frameSequence[i]);
+    }
+    return text;
+}
+
+void CastMemberImage::Animate(unsigned int time)
+{
+    _curTime = time;
+    if (_looping && _image && _image->GetNumFrames() > 1 &&
+        _curTime - _loopLastTime >= static_cast<Uint32>(_loopSpeed + _loopExtraDelay)) {
+        _loopLastTime = _curTime;
+        _loopExtraDelay = 0;
+        int frame;
+        if (!_frameSequence.empty()) {
+            ++_frameSequenceIndex;
+            if (_frameSequenceIndex >= static_cast<int>(_frameSequence.size())) {
+                _loopExtraDelay = _loopEndPause;
+                if (_loopTimes > 0) {
+                    --_loopTimes;
+                }
+                _frameSequenceIndex = 0;
+            }
+            frame = _frameSequence[static_cast<size_t>(_frameSequenceIndex)];
+        } else {
+            frame = GetFrame() + 1;
+            if (frame >= GetNumFrames()) {
+                frame = 0;
+                _loopExtraDelay = _loopEndPause;
+                if (_loopTimes > 0) {
+                    --_loopTimes;
+                }
+            }
+        }
+        SetFrame(frame, 0);
+        if (_loopTimes == 0) {
+            StopLooping();
+        }
+    }
+    CastMember::Animate(time);
+}
+
+void CastMemberImage::UseTransparency(Color& key)
+{
+    DebugVar(3, "UseTransparency");
+    if (_image) {
+        _image->UseTransparency(key, false);
+    }
+}
+
+void CastMemberImage::UseTransparency(bool on)
+{
+    DebugVar(3, "UseTransparency");
+    if (_image) {
+        _image->UseTransparency(on, false);
+    }
+}
+
+void CastMemberImage::UseTransparentBackground()
+{
+    DebugVar(3, "UseTransparentBackground");
+    _transparentBackground = true;
+    if (_image) {
+        _image->UseTransparency(true, false);
+    }
+}
+
+void CastMemberImage::SetAlpha(int alpha)
+{
+    DebugVar(3, "SetAlpha - %d", alpha);
+    CastMember::SetAlpha(alpha);
+    if (_image) {
+        _image->SetAlpha(_alpha);
+    }
+    if (_scaledSurface) {
+        Uint32 flags = SDL_SRCALPHA | (_scaledSurface->flags & SDL_RLEACCEL);
+        SDL_SetAlpha(_scaledSurface, flags, static_cast<Uint8>(_alpha));
+    }
+    Repaint();
+}
+
+Canvas* CastMemberImage::ShadowCanvas()
+{
+    return _image ? _image->GetOwnCanvas() : nullptr;
+}
+
+void CastMemberImage::CheckDropShadow()
+{
+    DebugVar(3, "CheckDropShadow");
+    if (!_image || !_image->GetCanvas() || !ShowDropShadow()) {
+        return;
+    }
+    Canvas* canvas = ShadowCanvas();
+    if (canvas && !canvas->GetDropShadow()) {
+        canvas->CreateDropShadow(_shadowColor, _shadowAlpha, _shadowX, _shadowY);
+        canvas->SetAlpha(_alpha);
+    }
+}
+
+void CastMemberImage::RefactorDropShadow()
+{
+    DebugVar(3, "RefactorDropShadow");
+    if (!_image || !_image->GetCanvas()) {
+        return;
+    }
+    // A view on a shared grid has no shadow of its own until it shows one.
+    if (_image->SharesGrid() && !ShowDropShadow()) {
+        return;
+    }
+    Canvas* canvas = ShadowCanvas();
+    if (canvas) {
+        canvas->DeleteDropShadow();
+        canvas->SetDropShadowSourceSurface(_scaledSurface);
+    }
+}
+
+SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool smooth)
+{
+    // The caller has just freed the old copy: the canvas must not keep pointing at it.
+    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
+        _image->GetCanvas()->DeleteDropShadow();
+        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
+    }
+    if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
+        return nullptr;
+    }
+    _scaledSurface = rotozoomSurface(_image->GetCanvas()->GetSurface(), angle, zoom, smooth ? SMOOTHING_ON : 0);
+    if (_scaledSurface && _alpha < 255) {
+        SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA, static_cast<Uint8>(_alpha));
+    }
+    return _scaledSurface;
+}
+
+void CastMemberImage::Rotate(float increment, int ms)
+{
+    DebugVar(3, "Rotate");
+    CastMember::Rotate(increment, ms);
+}
+
+int CastMemberImage::GetScaledWidth()
+{
+    if (_scaledSurface) {
+        return _scaledSurface->w;
+    }
+    return _image ? _image->GetW() : 0;
+}
+
+int CastMemberImage::GetScaledHeight()
+{
+    if (_scaledSurface) {
+        return _scaledSurface->h;
+    }
+    return _image ? _image->GetH() : 0;
+}
+
+int CastMemberImage::GetScaledX()
+{
+    int w = _image ? _image->GetW() : 0;
+    return GetX() + (w - GetScaledWidth()) / 2;
+}
+
+int CastMemberImage::GetScaledY()
+{
+    int h = _image ? _image->GetH() : 0;
+    return GetY() + (h - GetScaledHeight()) / 2;
+}
+
+Rectangle& CastMemberImage::GetFromRect()
+{
+    DebugVar(3, "GetFromRect");
+    return CastMember::GetFromRect();
+}
+
+void CastMemberImage::Paint(Canvas* canvas)
+{
+    DebugVar(4, "Paint");
+    if (!canvas) {
+        return;
+    }
+    if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
+        if (!_missingLogged) {
+            _missingLogged = true;
+            DebugVar(-1, "WARNING: %s has no picture to show", GetName().c_str());
+        }
+        return;
+    }
+    // Every blit stays inside the clip the stage set for this frame.
+    Rectangle kept = canvas->GetClipRect();
+    Rectangle total = GetTotalScreenRect();
+    canvas->SetClipRect(Overlap(kept, total));
+    CheckDropShadow();
+    Rectangle scaled = GetScaledRect();
+    if (ShowDropShadow()) {
+        Canvas* shadowCanvas = _image->SharesGrid() ? nullptr : _image->GetCanvas();
+        if (shadowCanvas && shadowCanvas->GetDropShadow()) {
+            canvas->Blit(shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
+        }
+    }
+    if (!_scaledSurface) {
+        canvas->SetClipRect(Overlap(kept, scaled));
+        _image->Blit(canvas, GetX(), GetY());
+    } else {
+        canvas->Blit(_scaledSurface, GetScaledX(), GetScaledY());
+    }
+    canvas->SetClipRect(kept);
+}
+
+bool CastMemberImage::OnPixel(int x, int y)
+{
+    DebugVar(3, "OnPixel %d, %d", x, y);
+    if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
+        return false;
+    }
+    Canvas* canvas = _image->GetCanvas();
+    Color pixel;
+    SDL_PixelFormat* format;
+    if (!_scaledSurface) {
+        int lx = x - _rect.x;
+        int ly = y - _rect.y;
+        if (lx < 0 || ly < 0 || lx >= _rect.w || ly >= _rect.h) {
+            return false;
+        }
+        Rectangle& source = _image->SrcRect();
+        pixel = canvas->GetPixel(canvas->GetSurface(), source.x + lx, source.y + ly);
+        format = canvas->GetSurface()->format;
+    } else {
+        int lx = x - GetScaledX();
+        int ly = y - GetScaledY();
+        if (lx < 0 || ly < 0 || lx >= GetScaledWidth() || ly >= GetScaledHeight()) {
+            return false;
+        }
+        pixel = canvas->GetPixel(_scaledSurface, lx, ly);
+        format = _scaledSurface->format;
+    }
+    if (!_perPixelAccuracy) {
+        return true;
+    }
+    Color key = canvas->GetColorKey();
+    return SDL_MapRGB(format, pixel.r, pixel.g, pixel.b) != SDL_MapRGB(format, key.r, key.g, key.b);
+}
+
+bool CastMemberImage::Clicked(Receiver*, int button)
+{
+    DebugVar(3, "Clicked");
+    if (_buttonListener) {
+        _buttonListener->ButtonClicked(_id, button);
+    }
+    return false;
+}
+
+void CastMemberImage::SetButtonListener(ButtonListener* listener)
+{
+    DebugVar(3, "SetButtonListener");
+    _buttonListener = listener;
+}
+
+bool CastMemberImage::Dragged(Receiver* receiver)
+{
+    DebugVar(3, "Dragged");
+    CastMember::Dragged(receiver);
+    AnimationManager* manager = GetAnimationManager();
+    if (!manager) {
+        return true;
+    }
+    int width = manager->GetW();
+    int height = manager->GetH();
+    int x = GetX();
+    int y = GetY();
+    int w = GetW();
+    int h = GetH();
+    // A member flush with the right or bottom edge still lies wholly on screen.
+    int nx = x < 0 ? 0 : (x + w > width ? width - w : x);
+    int ny = y < 0 ? 0 : (y + h > height ? height - h : y);
+    bool accepted = nx == x && ny == y;
+    if (!accepted) {
+        SetPrevPosition(nx, ny);
+        Move(nx, ny, false);
+    }
+    Repaint();
+    return accepted;
+}
