@@ -273,9 +273,11 @@ void Cast::MemberDestroyed(CastMember* member)
         if (it != _members.end()) {
             _members.erase(it);
         }
-        Rectangle* area = new Rectangle(member->GetTotalScreenRect());
-        if (!AddDirtyRect(area)) {
-            delete area;
+        for (const Rectangle& place : {member->GetTotalScreenRect(), member->_paintedArea}) {
+            Rectangle* area = new Rectangle(place);
+            if (area->IsEmpty() || !AddDirtyRect(area)) {
+                delete area;
+            }
         }
     }
     _removedMembers.erase(std::remove(_removedMembers.begin(), _removedMembers.end(), member), _removedMembers.end());
@@ -566,6 +568,9 @@ void Cast::Paint(Canvas* canvas, bool all)
         }
         CastMember* member = entry;
         if (all) {
+            if (member->IsVisible()) {
+                member->_paintedArea = member->GetTotalScreenRect();
+            }
             for (Rectangle* r : list) {
                 canvas->SetClipRect(*r);
                 member->Update(canvas);
@@ -583,6 +588,9 @@ void Cast::Paint(Canvas* canvas, bool all)
         // overlap, so nothing outside what is sent changes and nothing inside stays stale.
         bool painted = false;
         const Rectangle total = member->GetTotalScreenRect();
+        if (member->IsVisible()) {
+            member->_paintedArea = total;
+        }
         for (Rectangle* r : list) {
             if (!Rectangle::Intersects(total, *r)) {
                 continue;

@@ -338,6 +338,8 @@ int CastMember::LimitAlpha(int alpha)
 
 void CastMember::SetDropShadow(int dx, int dy, Color color, int alpha)
 {
+    // A shadow that moves or shrinks leaves its old place to be painted over.
+    SetDirtyRect();
     _shadowX = dx;
     _shadowY = dy;
     _shadowColor = color;

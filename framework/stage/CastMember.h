@@ -407,6 +407,9 @@ private:
 
     // The cast that still has to tell this member it was removed, at the end of its frame.
     Cast* _removedFrom = nullptr;
+    // Where the member was last painted. A destructor reaches only the base's geometry, which
+    // does not know a kind's scaled copy or wider drawing; this area does.
+    Rectangle _paintedArea;
     // The priority when the current move began; the end of the move only undoes a change.
     int _moveStartPriority = 1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
