@@ -103,6 +103,25 @@ bool Cast::IsMoving()
 
 void Cast::SetCursor(CastMember* cursor)
 {
+    if (!cursor) {
+        _cursor = nullptr;
+        return;
+    }
+    // The member must know this cast, so that it leaves the slot when it goes.
+    Cast* old = cursor->_cast;
+    if (old && old != this) {
+        old->Remove(cursor, true);
+        old->Forget(cursor);
+    }
+    if (Contains(cursor)) {
+        Remove(cursor, true);
+    }
+    if (_cursor && _cursor != cursor && _cursor->_cast == this) {
+        // The cursor it replaces no longer belongs here.
+        _cursor->_cast = nullptr;
+    }
+    cursor->_cast = this;
+    cursor->_animationManager = _animationManager;
     _cursor = cursor;
 }
 
