@@ -149,6 +149,9 @@ void Cast::Add(CastMember* member)
         return;
     }
     if (member->GetClassMemberType() == MemberTypeCursor) {
+        if (_cursor && _cursor != member && _cursor->_cast == this) {
+            _cursor->_cast = nullptr;
+        }
         _cursor = member;
         return;
     }
