@@ -52,6 +52,9 @@ CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageRe
 CastMemberImage::~CastMemberImage()
 {
     DebugVar(1, "Destructor");
+    // The cast repaints a destroyed member's area from the base part, which no longer knows
+    // the scaled box: mark it while it is still known.
+    SetDirtyRect();
     _looping = false;
     FreeScaledSurface();
     DeleteImage();
@@ -389,7 +392,14 @@ SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool 
         return nullptr;
     }
     _scaledSurface = rotozoomSurface(_image->GetCanvas()->GetSurface(), angle, zoom, smooth ? SMOOTHING_ON : 0);
-    if (_scaledSurface && _alpha < 255) {
+    if (!_scaledSurface) {
+        return nullptr;
+    }
+    // The copy comes with its clip over guard rows below its height. SDL fills the clip when it
+    // decodes the run-length copy again (a lock, a blit to another surface), and would write
+    // past pixels of the copy's own height.
+    SDL_SetClipRect(_scaledSurface, nullptr);
+    if (_alpha < 255) {
         SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA, static_cast<Uint8>(_alpha));
     }
     return _scaledSurface;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,13 @@ class RecordingButtons : public ButtonListener {
 public:
     void ButtonClicked(int id, int button) override { clicks.emplace_back(id, button); }
     std::vector<std::pair<int, int>> clicks;
+};
+
+// A member whose scaled copy the test can look at.
+class ScaledCopyProbe : public CastMemberImage {
+public:
+    using CastMemberImage::CastMemberImage;
+    SDL_Surface* Copy() { return _scaledSurface; }
 };
 
 class CastMemberImageTest : public MemberClockTest {
@@ -354,6 +362,127 @@ TEST_F(CastMemberImageTest, DropsAreKeptOnScreen)
     }
 }
 
+// SetScale(2) centres a copy twice the size on the member: the box, hits and pixels follow it.
+TEST_F(CastMemberImageTest, ScaledCopyIsCentredOnTheMember)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < 40; ++y) {
+        rows.push_back(std::string(20, y < 20 ? 'r' : 'b') + std::string(20, y < 20 ? 'g' : 'y'));
+    }
+    rows[4][3] = 'k';
+    CastMemberImage* m = new CastMemberImage(_cast, 100, 100, 5, Grid(rows, 1, 1), 0, 0);
+    Color key = Key;
+    m->UseTransparency(key);
+    m->UseSmoothing(false);
+    Frame(10);
+    m->SetScale(2.0f);
+    Frame(10);
+    Rectangle& box = m->GetScaledRect();
+    EXPECT_EQ(box, Rectangle(80, 80, 80, 80));
+    EXPECT_TRUE(m->Contains(85, 85));
+    EXPECT_FALSE(m->Contains(79, 85));
+    EXPECT_TRUE(m->Contains(159, 159));
+    EXPECT_FALSE(m->Contains(160, 159));
+
+    std::vector<std::string> doubled;
+    doubled.push_back(std::string(82, 'o'));
+    for (const std::string& row : rows) {
+        std::string wide = "o";
+        for (char ch : row) {
+            wide += std::string(2, ch == 'k' ? 'o' : ch);
+        }
+        wide += "o";
+        doubled.push_back(wide);
+        doubled.push_back(wide);
+    }
+    doubled.push_back(std::string(82, 'o'));
+    EXPECT_TRUE(ScreenShows(79, 79, doubled, "doubled"));
+    EXPECT_FALSE(m->OnPixel(80 + 7, 80 + 9)) << "the keyed pixel, doubled";
+    EXPECT_TRUE(m->OnPixel(80 + 8, 80 + 9));
+    EXPECT_TRUE(ScreenIsFresh("scaled"));
+
+    m->SetScale(1.0f);
+    Frame(10);
+    EXPECT_EQ(m->GetScaledRect(), Rectangle(100, 100, 40, 40));
+    EXPECT_TRUE(ScreenIsFresh("back to full size"));
+
+    m->SetScale(2.0f);
+    Frame(10);
+    delete m;
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(80, 80, std::vector<std::string>(80, std::string(80, 'o')), "deleted while scaled"));
+}
+
+// Turned and scaled copies match a reference turned point by point: every screen pixel taken
+// back to the picture, away from the seams and edges that smoothing blends; outside the picture
+// the background shows. The copy stays centred on the member.
+TEST_F(CastMemberImageTest, TurnedAndScaledCopiesMatchAReference)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < 40; ++y) {
+        rows.push_back(std::string(20, y < 20 ? 'r' : 'b') + std::string(20, y < 20 ? 'g' : 'y'));
+    }
+    ImageResource* grid = Grid(rows, 1, 1);
+    struct Case {
+        float angle;
+        float scale;
+    };
+    const Case cases[] = {{90.0f, 1.0f}, {45.0f, 1.0f}, {-30.0f, 1.5f}, {0.0f, 0.5f}, {200.0f, 2.0f}};
+    for (bool smooth : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "turned " << c.angle << ", scaled " << c.scale
+                                            << (smooth ? ", smoothed" : ""));
+            CastMemberImage* m = new CastMemberImage(_cast, 200, 200, 5, grid, 0, 0);
+            m->UseSmoothing(smooth);
+            m->SetScale(c.scale);
+            m->RotateTo(c.angle, 0, nullptr);
+            Frame(10);
+            Rectangle& box = m->GetScaledRect();
+            EXPECT_LE(std::abs(box.x + box.w / 2 - 220), 1);
+            EXPECT_LE(std::abs(box.y + box.h / 2 - 220), 1);
+
+            // RotateTo turns clockwise on screen; a screen offset r comes from the picture offset
+            // R(-angle) r / scale.
+            const double a = c.angle * 3.14159265358979 / 180.0;
+            const double margin = 2.0;
+            int wrong = 0;
+            int checked = 0;
+            std::string first;
+            for (int y = 140; y < 300; ++y) {
+                for (int x = 140; x < 300; ++x) {
+                    double rx = x + 0.5 - 220.0;
+                    double ry = y + 0.5 - 220.0;
+                    double sx = (rx * std::cos(a) + ry * std::sin(a)) / c.scale;
+                    double sy = (-rx * std::sin(a) + ry * std::cos(a)) / c.scale;
+                    double edge = std::max(std::fabs(sx), std::fabs(sy));
+                    char expected;
+                    if (edge > 20.0 + margin) {
+                        expected = 'o';
+                    } else if (edge < 20.0 - margin && std::fabs(sx) > margin && std::fabs(sy) > margin) {
+                        expected = sy < 0 ? (sx < 0 ? 'r' : 'g') : (sx < 0 ? 'b' : 'y');
+                    } else {
+                        continue;
+                    }
+                    ++checked;
+                    Color shown = PixelAt(_screen, x, y);
+                    const Color& want = Palette.at(expected);
+                    if (std::abs(shown.r - want.r) > 8 || std::abs(shown.g - want.g) > 8 ||
+                        std::abs(shown.b - want.b) > 8) {
+                        if (wrong++ == 0) {
+                            first = testing::PrintToString(std::vector<int>{x, y, shown.r, shown.g, shown.b});
+                        }
+                    }
+                }
+            }
+            EXPECT_GT(checked, 1000);
+            EXPECT_EQ(wrong, 0) << "first at x, y, r, g, b = " << first;
+            EXPECT_TRUE(ScreenIsFresh("turned"));
+            delete m;
+            Frame(10);
+        }
+    }
+}
+
 // The shadow falls where the picture is opaque, offset, and only where the picture does not
 // cover it; it stays the member's own when its view is on a shared grid.
 TEST_F(CastMemberImageTest, DropShadowFallsOffsetBehindTheOpaquePixels)
@@ -388,6 +517,95 @@ TEST_F(CastMemberImageTest, DropShadowFallsOffsetBehindTheOpaquePixels)
         delete m;
         delete other;
         Frame(10);
+    }
+}
+
+// A scaled copy is drawn run-length encoded; a hit test or a paint onto another surface decodes
+// it again, which must stay within the copy's own pixels.
+TEST_F(CastMemberImageTest, ScaledCopyDecodesWithinItsPixels)
+{
+    ScaledCopyProbe* m = new ScaledCopyProbe(_cast, 100, 100, 5, Grid(Keyed, 1, 1), 0, 0);
+    Color key = Key;
+    m->UseTransparency(key);
+    for (float angle : {0.0f, 30.0f}) {
+        for (float scale : {1.5f, 2.0f, 3.0f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", angle " << angle);
+            m->RotateTo(angle, 0, nullptr);
+            m->SetScale(scale);
+            Frame(10);
+            SDL_Surface* copy = m->Copy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_LE(copy->clip_rect.x + copy->clip_rect.w, copy->w);
+            EXPECT_LE(copy->clip_rect.y + copy->clip_rect.h, copy->h);
+            EXPECT_TRUE(m->OnPixel(104, 103)) << "the middle of the picture";
+            EXPECT_TRUE(ScreenIsFresh("scaled copy drawn again"));
+            Frame(10);
+        }
+    }
+}
+
+// Scaling, turning, frame steps, fades and new images, with shadows allowed and not: every
+// frame equals a render from scratch, and no shadow outlives the copy it was made from.
+TEST_F(CastMemberImageTest, ScalingFramesAndImagesKeepTheScreenFresh)
+{
+    for (bool shadows : {true, false}) {
+        SCOPED_TRACE(shadows ? "shadows" : "no shadows");
+        Application::AllowDropShadows(shadows);
+        ImageResource* strip = Grid({"kkrrrrkk" "kkggggkk" "kkbbbbkk" "kkyyyykk",
+                                     "krrrrrrk" "kggggggk" "kbbbbbbk" "kyyyyyyk",
+                                     "rrrkkrrr" "gggkkggg" "bbbkkbbb" "yyykkyyy",
+                                     "krrrrrrk" "kggggggk" "kbbbbbbk" "kyyyyyyk",
+                                     "kkrrrrkk" "kkggggkk" "kkbbbbkk" "kkyyyykk"},
+                                    4, 1);
+        Image* keyed = ImageOn(Grid(Keyed, 1, 1));
+        Image* stripImage = ImageOn(strip);
+        CastMemberImage* a = new CastMemberImage(_cast, 300, 200, 4, strip, 0, 0);
+        CastMemberImage* b = new CastMemberImage(_cast, keyed, 310, 204, 6);
+        a->UseTransparency(true);
+        b->UseTransparency(true);
+        a->SetDropShadow(2, 3, Color(0, 0, 0), 128);
+        b->SetDropShadow(-2, 1, Color(0, 0, 90), 160);
+        a->Loop(30);
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"scaled", [&] { a->SetScale(2.0f); }},
+            {"frame set while scaled", [&] { a->SetFrame(2, 0); }},
+            {"scaling down", [&] { a->ScaleTo(0.6f, 60, nullptr); }},
+            {"turning", [&] { b->Rotate(7.0f, 10); }},
+            {"new image while turning", [&] { b->SetImage(stripImage); }},
+            {"new image while scaled", [&] { a->SetImage(keyed); }},
+            {"scaled again and framed", [&] {
+                 a->SetScale(1.3f);
+                 b->SetFrame(1, 0);
+             }},
+            {"no image", [&] { b->SetImage(nullptr); }},
+            {"image back", [&] {
+                 b->SetImage(keyed);
+                 b->UseTransparency(true);
+                 b->Show();
+             }},
+            {"turned to an angle", [&] {
+                 a->StopLooping();
+                 a->RotateTo(45.0f, 50, nullptr);
+             }},
+            {"fading", [&] { a->FadeOut(60, 60, nullptr); }},
+            {"mirrored while turning", [&] { b->MirrorHorizontal(true); }},
+            {"looping while turned", [&] {
+                 a->SetImage(stripImage);
+                 a->SetScale(1.7f);
+                 a->Loop(20);
+             }},
+        };
+        for (const auto& step : steps) {
+            step.second();
+            for (int frame = 0; frame < 4; ++frame) {
+                Frame(15);
+                ASSERT_TRUE(ScreenIsFresh("stepped")) << step.first << ", frame " << frame;
+            }
+        }
+        delete a;
+        delete b;
+        Frame(10);
+        ASSERT_TRUE(ScreenIsFresh("gone"));
     }
 }
 
