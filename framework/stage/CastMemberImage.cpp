@@ -112,12 +112,15 @@ Image* CastMemberImage::GetImage()
 void CastMemberImage::SetImage(Image* image)
 {
     DebugVar(3, "SetImage");
+    // The copy comes first: the given image may be the view this member is about to delete.
+    Image* copy = image ? new Image(image) : nullptr;
+    std::string name = image ? image->GetFullName() : std::string();
     SetDirtyRect();
     FreeScaledSurface();
     DeleteImage();
     _missingLogged = false;
-    if (image) {
-        _image = new Image(image);
+    if (copy) {
+        _image = copy;
         _image->MarkAsCastMemberCopy();
         _rect.w = static_cast<Sint16>(_image->GetW());
         _rect.h = static_cast<Sint16>(_image->GetH());
@@ -125,7 +128,7 @@ void CastMemberImage::SetImage(Image* image)
         _scale = 1.0f;
         _rotation = 0;
         Repaint();
-        SetName("CastMemberImage " + image->GetFullName());
+        SetName("CastMemberImage " + name);
     } else {
         _image = nullptr;
         Hide();

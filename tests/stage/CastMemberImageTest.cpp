@@ -671,4 +671,17 @@ TEST_F(CastMemberImageTest, SetImageNullHidesTheMember)
     EXPECT_TRUE(ScreenIsFresh("shown again"));
 }
 
+// Giving a member the view it already shows keeps the picture.
+TEST_F(CastMemberImageTest, SetImageWithItsOwnViewKeepsThePicture)
+{
+    CastMemberImage* m = new CastMemberImage(_cast, ImageOn(Strip(3, 10, 10)), 100, 100, 5);
+    m->SetFrame(1, 0);
+    Frame(10);
+    m->SetImage(m->GetImage());
+    Frame(10);
+    ASSERT_NE(m->GetImage(), nullptr);
+    EXPECT_EQ(m->GetFrame(), 1);
+    EXPECT_EQ(FrameShownAt(105, 105), 1);
+}
+
 } // namespace
