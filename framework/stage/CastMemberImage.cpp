@@ -46,6 +46,7 @@ CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageRe
     _scale = 1.0f;
     _rotation = 0;
     SetName("CastMemberImage " + _image->GetFullName());
+    WarnIfNoPicture();
     DebugVar(1, "Leaving Constructor - 2");
 }
 
@@ -103,6 +104,15 @@ void CastMemberImage::FreeScaledSurface()
     _scaledSurface = nullptr;
 }
 
+void CastMemberImage::WarnIfNoPicture()
+{
+    if (_missingLogged || (_image && _image->GetCanvas() && _image->GetCanvas()->GetSurface())) {
+        return;
+    }
+    _missingLogged = true;
+    DebugVar(-1, "WARNING: %s has no picture to show", GetName().c_str());
+}
+
 Image* CastMemberImage::GetImage()
 {
     DebugVar(3, "GetImage");
@@ -129,6 +139,7 @@ void CastMemberImage::SetImage(Image* image)
         _rotation = 0;
         Repaint();
         SetName("CastMemberImage " + name);
+        WarnIfNoPicture();
     } else {
         _image = nullptr;
         Hide();
@@ -455,10 +466,7 @@ void CastMemberImage::Paint(Canvas* canvas)
         return;
     }
     if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
-        if (!_missingLogged) {
-            _missingLogged = true;
-            DebugVar(-1, "WARNING: %s has no picture to show", GetName().c_str());
-        }
+        WarnIfNoPicture();
         return;
     }
     // Every blit stays inside the clip the stage set for this frame.

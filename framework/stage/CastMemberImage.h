@@ -86,5 +86,6 @@ protected:
 private:
     void Init();
     void FreeScaledSurface();
+    void WarnIfNoPicture();
     bool _missingLogged = false;
 };

@@ -684,4 +684,56 @@ TEST_F(CastMemberImageTest, SetImageWithItsOwnViewKeepsThePicture)
     EXPECT_EQ(FrameShownAt(105, 105), 1);
 }
 
+// An image that did not load shows nothing and says so once, whatever is asked of the member.
+TEST_F(CastMemberImageTest, ImageThatDidNotLoadIsHarmless)
+{
+    Image missing("no-such-picture.bmp", nullptr);
+    ImageResource missingGrid("no-such-strip.bmp", 4, 1, nullptr);
+    // Past the first frame, which paints every member whatever its size.
+    Frame(10);
+    size_t before = DebugLogLines().size();
+    CastMemberImage* viewed = new CastMemberImage(_cast, &missing, 100, 100, 5);
+    CastMemberImage* framed = new CastMemberImage(_cast, 200, 100, 5, &missingGrid, 0, 0);
+    for (CastMemberImage* m : {viewed, framed}) {
+        m->Loop(10);
+        m->SetFrame(2, 0);
+        m->MirrorHorizontal(true);
+        m->UseTransparency(true);
+        m->SetAlpha(100);
+        m->ScaleTo(2.0f, 30, nullptr);
+        m->Rotate(5.0f, 10);
+        EXPECT_FALSE(m->OnPixel(100, 100));
+        EXPECT_FALSE(m->OnPixel(200, 100));
+    }
+    for (int i = 0; i < 5; ++i) {
+        Frame(20);
+    }
+    EXPECT_TRUE(SurfacesMatch(_plain.get(), _screen, 0, "nothing shown", false));
+    auto warnings = [&](CastMemberImage* m) {
+        int count = 0;
+        std::vector<std::string> lines = DebugLogLines();
+        for (size_t i = before; i < lines.size(); ++i) {
+            if (lines[i].find("WARNING") != std::string::npos && lines[i].find(m->GetName()) != std::string::npos) {
+                ++count;
+
+            }
+        }
+        return count;
+    };
+    for (CastMemberImage* m : {viewed, framed}) {
+        EXPECT_EQ(warnings(m), 1) << m->GetName();
+    }
+    // Painted, as a render from scratch paints every visible member, and with a shadow.
+    for (CastMemberImage* m : {viewed, framed}) {
+        m->SetDropShadow(2, 2, Color(0, 0, 0), 128);
+    }
+    Frame(10);
+    EXPECT_TRUE(ScreenIsFresh("nothing shown"));
+    for (CastMemberImage* m : {viewed, framed}) {
+        EXPECT_EQ(warnings(m), 1) << m->GetName();
+    }
+    delete viewed;
+    delete framed;
+}
+
 } // namespace
