@@ -78,8 +78,9 @@ int CastMemberImage::GetClassMemberType()
 
 int CastMemberImage::DeleteImage()
 {
+    _shadowCanvas = nullptr;
+    _shadowStale = true;
     if (_image) {
-        // The drop shadow's source may be the scaled copy; the image goes with its canvas.
         try {
             delete _image;
         } catch (...) {
@@ -95,11 +96,7 @@ void CastMemberImage::FreeScaledSurface()
     if (!_scaledSurface) {
         return;
     }
-    // Never leave the canvas pointing at a surface that is about to go.
-    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
-        _image->GetCanvas()->DeleteDropShadow();
-        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
-    }
+    ForgetDropShadow();
     SDL_FreeSurface(_scaledSurface);
     _scaledSurface = nullptr;
 }
@@ -372,36 +369,50 @@ void CastMemberImage::CheckDropShadow()
         return;
     }
     Canvas* canvas = ShadowCanvas();
-    if (canvas && !canvas->GetDropShadow()) {
-        canvas->CreateDropShadow(_shadowColor, _shadowAlpha, _shadowX, _shadowY);
-        canvas->SetAlpha(_alpha);
+    if (!canvas || !canvas->GetSurface()) {
+        return;
     }
+    bool current = canvas == _shadowCanvas && !_shadowStale && _shadowBuiltX == _shadowX &&
+                   _shadowBuiltY == _shadowY && _shadowBuiltAlpha == _shadowAlpha &&
+                   _shadowBuiltColor.r == _shadowColor.r && _shadowBuiltColor.g == _shadowColor.g &&
+                   _shadowBuiltColor.b == _shadowColor.b;
+    // A refused shadow (an image that cannot have one) is not tried again at every paint.
+    if (current && (_shadowRefused || canvas->GetDropShadow())) {
+        return;
+    }
+    // Made from what the member shows, its scaled copy when it has one. The canvas keeps no
+    // pointer to the copy afterwards: the copy goes at every change of scale.
+    Color color = _shadowColor;
+    canvas->SetDropShadowSourceSurface(_scaledSurface);
+    _shadowRefused = canvas->CreateDropShadow(color, _shadowAlpha, _shadowX, _shadowY) == nullptr;
+    canvas->SetDropShadowSourceSurface(nullptr);
+    canvas->SetAlpha(_alpha);
+    _shadowCanvas = canvas;
+    _shadowStale = false;
+    _shadowBuiltX = _shadowX;
+    _shadowBuiltY = _shadowY;
+    _shadowBuiltAlpha = _shadowAlpha;
+    _shadowBuiltColor = _shadowColor;
 }
 
 void CastMemberImage::RefactorDropShadow()
 {
     DebugVar(3, "RefactorDropShadow");
-    if (!_image || !_image->GetCanvas()) {
-        return;
-    }
-    // A view on a shared grid has no shadow of its own until it shows one.
-    if (_image->SharesGrid() && !ShowDropShadow()) {
-        return;
-    }
-    Canvas* canvas = ShadowCanvas();
-    if (canvas) {
-        canvas->DeleteDropShadow();
-        canvas->SetDropShadowSourceSurface(_scaledSurface);
+    ForgetDropShadow();
+}
+
+void CastMemberImage::ForgetDropShadow()
+{
+    _shadowStale = true;
+    // Only a shadow this member made: a view on a shared grid leaves the grid's own alone.
+    if (_shadowCanvas && _image && _shadowCanvas == _image->GetCanvas()) {
+        _shadowCanvas->DeleteDropShadow();
     }
 }
 
 SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool smooth)
 {
-    // The caller has just freed the old copy: the canvas must not keep pointing at it.
-    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
-        _image->GetCanvas()->DeleteDropShadow();
-        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
-    }
+    ForgetDropShadow();
     if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
         return nullptr;
     }
@@ -475,11 +486,9 @@ void CastMemberImage::Paint(Canvas* canvas)
     canvas->SetClipRect(Overlap(kept, total));
     CheckDropShadow();
     Rectangle scaled = GetScaledRect();
-    if (ShowDropShadow()) {
-        Canvas* shadowCanvas = _image->SharesGrid() ? nullptr : _image->GetCanvas();
-        if (shadowCanvas && shadowCanvas->GetDropShadow()) {
-            canvas->Blit(shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
-        }
+    // Only the shadow this member made for what it shows now.
+    if (ShowDropShadow() && _shadowCanvas && _shadowCanvas == _image->GetCanvas() && _shadowCanvas->GetDropShadow()) {
+        canvas->Blit(_shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
     }
     if (!_scaledSurface) {
         canvas->SetClipRect(Overlap(kept, scaled));

@@ -484,11 +484,11 @@ TEST_F(CastMemberImageTest, TurnedAndScaledCopiesMatchAReference)
 }
 
 // The shadow falls where the picture is opaque, offset, and only where the picture does not
-// cover it; it stays the member's own when its view is on a shared grid.
+// cover it; it stays the member's own whichever kind of grid its view is on.
 TEST_F(CastMemberImageTest, DropShadowFallsOffsetBehindTheOpaquePixels)
 {
     const std::vector<std::string> picture = {"kkkk", "krrk", "krrk", "kkkk"};
-    enum Source { FramesOfAStrip, SharedOneFrameGrid };
+    enum Source { FramesOfAStrip, SharedOneFrameGrid, OwnOneFrameGrid };
     struct Case {
         const char* name;
         int dx, dy;
@@ -499,23 +499,67 @@ TEST_F(CastMemberImageTest, DropShadowFallsOffsetBehindTheOpaquePixels)
         {"down right", 1, 1, FramesOfAStrip, {"oooooo", "oooooo", "oorroo", "oorrso", "ooosso", "oooooo"}},
         {"up left", -2, -1, FramesOfAStrip, {"oooooo", "ssoooo", "ssrroo", "oorroo", "oooooo", "oooooo"}},
         {"shared grid", 1, 1, SharedOneFrameGrid, {"oooooo", "oooooo", "oorroo", "oorrso", "ooosso", "oooooo"}},
+        {"own grid", 1, 1, OwnOneFrameGrid, {"oooooo", "oooooo", "oorroo", "oorrso", "ooosso", "oooooo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageResource* grid = c.source == SharedOneFrameGrid
-                                  ? Grid(picture, 1, 1)
-                                  : Grid({"kkkkwwww", "krrkwwww", "krrkwwww", "kkkkwwww"}, 2, 1);
-        CastMemberImage* m = new CastMemberImage(_cast, ImageOn(grid), 101, 101, 5);
-        CastMemberImage* other = new CastMemberImage(_cast, ImageOn(grid), 201, 101, 5);
+        CastMemberImage* m = nullptr;
+        CastMemberImage* other = nullptr;
+        if (c.source == OwnOneFrameGrid) {
+            // The member's view deletes this grid with it.
+            SurfacePtr pattern(SurfaceFromPattern(picture, Palette));
+            ImageResource* own = new ImageResource(4, 4, 1, 1);
+            SDL_BlitSurface(pattern.get(), nullptr, own->GetSurface(), nullptr);
+            own->AllowImageDelete(true);
+            m = new CastMemberImage(_cast, 101, 101, 5, own, 0, 0);
+        } else {
+            ImageResource* grid = c.source == SharedOneFrameGrid
+                                      ? Grid(picture, 1, 1)
+                                      : Grid({"kkkkwwww", "krrkwwww", "krrkwwww", "kkkkwwww"}, 2, 1);
+            m = new CastMemberImage(_cast, ImageOn(grid), 101, 101, 5);
+            other = new CastMemberImage(_cast, ImageOn(grid), 201, 101, 5);
+        }
         m->UseTransparency(true);
         m->SetDropShadow(c.dx, c.dy, Color(0, 0, 0), 128);
         Frame(10);
         EXPECT_TRUE(ScreenShows(100, 100, c.shown, "shadow"));
-        EXPECT_TRUE(ScreenShows(200, 100, {"oooooo", "okkkko", "okrrko", "okrrko", "okkkko", "oooooo"},
-                                "other member of the grid"));
+        if (other) {
+            EXPECT_TRUE(ScreenShows(200, 100, {"oooooo", "okkkko", "okrrko", "okrrko", "okkkko", "oooooo"},
+                                    "other member of the grid"));
+        }
         EXPECT_TRUE(ScreenIsFresh("shadowed"));
         delete m;
         delete other;
+        Frame(10);
+    }
+}
+
+// A scaled member's shadow is the shadow of its scaled copy, whether the shadow came before
+// the scale or after it.
+TEST_F(CastMemberImageTest, DropShadowOfAScaledMemberFollowsTheCopy)
+{
+    const std::vector<std::string> picture = {"kkkk", "krrk", "krrk", "kkkk"};
+    for (bool shadowFirst : {true, false}) {
+        SCOPED_TRACE(shadowFirst ? "shadow, then scale" : "scale, then shadow");
+        CastMemberImage* m = new CastMemberImage(_cast, ImageOn(Grid(picture, 1, 1)), 104, 104, 5);
+        m->UseTransparency(true);
+        m->UseSmoothing(false);
+        if (shadowFirst) {
+            m->SetDropShadow(1, 1, Color(0, 0, 0), 128);
+        }
+        Frame(10);
+        m->SetScale(2.0f);
+        if (!shadowFirst) {
+            m->SetDropShadow(1, 1, Color(0, 0, 0), 128);
+        }
+        Frame(10);
+        EXPECT_EQ(m->GetScaledRect(), Rectangle(102, 102, 8, 8));
+        EXPECT_TRUE(ScreenShows(100, 100,
+                                {"oooooooooo", "oooooooooo", "oooooooooo", "oooooooooo", "oooorrrroo", "oooorrrrso",
+                                 "oooorrrrso", "oooorrrrso", "ooooosssso", "oooooooooo"},
+                                "scaled shadow"));
+        EXPECT_TRUE(ScreenIsFresh("scaled shadow"));
+        delete m;
         Frame(10);
     }
 }
