@@ -185,16 +185,25 @@ void CastMemberImage::ResetFrame()
 
 void CastMemberImage::MirrorHorizontal(bool on)
 {
-    if (_image) {
+    if (_image && _image->IsMirroredHorizontal() != on) {
         _image->MirrorHorizontal(on);
+        PictureChanged();
     }
 }
 
 void CastMemberImage::MirrorVertical(bool on)
 {
-    if (_image) {
+    if (_image && _image->IsMirroredVertical() != on) {
         _image->MirrorVertical(on);
+        PictureChanged();
     }
+}
+
+void CastMemberImage::PictureChanged()
+{
+    _frameChanged = true;
+    RefactorDropShadow();
+    Repaint();
 }
 
 void CastMemberImage::BlitInto(Image* target, int x, int y)
@@ -323,6 +332,7 @@ void CastMemberImage::UseTransparency(Color& key)
     DebugVar(3, "UseTransparency");
     if (_image) {
         _image->UseTransparency(key, false);
+        PictureChanged();
     }
 }
 
@@ -331,6 +341,7 @@ void CastMemberImage::UseTransparency(bool on)
     DebugVar(3, "UseTransparency");
     if (_image) {
         _image->UseTransparency(on, false);
+        PictureChanged();
     }
 }
 
@@ -340,6 +351,7 @@ void CastMemberImage::UseTransparentBackground()
     _transparentBackground = true;
     if (_image) {
         _image->UseTransparency(true, false);
+        PictureChanged();
     }
 }
 
@@ -351,8 +363,7 @@ void CastMemberImage::SetAlpha(int alpha)
         _image->SetAlpha(_alpha);
     }
     if (_scaledSurface) {
-        Uint32 flags = SDL_SRCALPHA | (_scaledSurface->flags & SDL_RLEACCEL);
-        SDL_SetAlpha(_scaledSurface, flags, static_cast<Uint8>(_alpha));
+        SetScaledAlpha();
     }
     Repaint();
 }
@@ -425,9 +436,17 @@ SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool 
     // past pixels of the copy's own height.
     SDL_SetClipRect(_scaledSurface, nullptr);
     if (_alpha < 255) {
-        SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA, static_cast<Uint8>(_alpha));
+        SetScaledAlpha();
     }
     return _scaledSurface;
+}
+
+void CastMemberImage::SetScaledAlpha()
+{
+    // Run-length blits blend a little differently: a copy faded before or after it was made
+    // keeps the kind it came with, so both look the same.
+    Uint32 runLength = (_scaledSurface->flags & (SDL_RLEACCEL | SDL_RLEACCELOK)) ? SDL_RLEACCEL : 0;
+    SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA | runLength, static_cast<Uint8>(_alpha));
 }
 
 void CastMemberImage::Rotate(float increment, int ms)

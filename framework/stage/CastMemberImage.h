@@ -86,9 +86,12 @@ protected:
 private:
     void Init();
     void FreeScaledSurface();
+    // The picture was redrawn: the scaled copy follows on the next tick, the shadow on the next paint.
+    void PictureChanged();
     // The shadow no longer matches what the member shows.
     void ForgetDropShadow();
     void WarnIfNoPicture();
+    void SetScaledAlpha();
 
     bool _missingLogged = false;
     // The canvas the member's shadow was built on, and what it was built with: a view may change

@@ -259,6 +259,32 @@ TEST_F(CastMemberImageTest, FrameSequenceIsTheMembersOwnCopy)
     EXPECT_EQ(m->GetFrame(), 0) << "without a sequence the loop goes on from the shown column";
 }
 
+// Mirroring flips what the member shows at once, along either axis and across frame changes.
+TEST_F(CastMemberImageTest, MirroredFramesShowFlipped)
+{
+    ImageResource* grid = Grid({"rgbkkk", "kkkkkk", "yyyyyy",
+                                "wwwwww", "kkkkkk", "rgbkkk"}, 2, 2);
+    CastMemberImage* m = new CastMemberImage(_cast, 100, 100, 5, grid, 0, 0);
+    Color key = Key;
+    m->UseTransparency(key);
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(100, 100, {"rgbo", "oooo", "yyyo"}, "plain"));
+    m->MirrorHorizontal(true);
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(100, 100, {"bgro", "oooo", "yyyo"}, "mirrored"));
+    m->MirrorVertical(true);
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(100, 100, {"yyyo", "oooo", "bgro"}, "turned"));
+    m->SetFrame(0, 1);
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(100, 100, {"bgro", "oooo", "wwwo"}, "turned second row"));
+    m->MirrorHorizontal(false);
+    m->MirrorVertical(false);
+    Frame(10);
+    EXPECT_TRUE(ScreenShows(100, 100, {"wwwo", "oooo", "rgbo"}, "second row"));
+    EXPECT_TRUE(ScreenIsFresh("mirrored"));
+}
+
 // A keyed pixel lets a press through to what lies beneath; an opaque neighbour takes it; with
 // per-pixel accuracy off the whole rectangle takes presses.
 TEST_F(CastMemberImageTest, PerPixelHitsFollowTheKey)
@@ -561,6 +587,78 @@ TEST_F(CastMemberImageTest, DropShadowOfAScaledMemberFollowsTheCopy)
         EXPECT_TRUE(ScreenIsFresh("scaled shadow"));
         delete m;
         Frame(10);
+    }
+}
+
+// A change of the look after the scaled copy and the shadow were made shows as it does on a
+// member that had the change before they were made.
+TEST_F(CastMemberImageTest, ChangesOfTheLookReachTheScaledCopyAndTheShadow)
+{
+    ImageResource* grid = Grid({"kkkkkkkkkkkkwwwwwwwwwwww",
+                                "krrrrrrkkkkkwkkkkkkkkkkw",
+                                "krkkkkkkkkkkwkbbbbbbbbkw",
+                                "krkkkkkkkgkkwkbkkkkkkbkw",
+                                "krkkkkkkkkkkwkbkkkkkkbkw",
+                                "krrrrrrrrrkkwkbbbbbbbbkw",
+                                "kkkkkkkkkkkkwkkkkkkkkkkw",
+                                "kkkkkkkkkkkkwwwwwwwwwwww"},
+                               2, 1);
+    struct Change {
+        const char* name;
+        std::function<void(CastMemberImage*)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"next frame", [](CastMemberImage* m) { m->SetFrame(1, 0); }},
+        {"mirrored", [](CastMemberImage* m) { m->MirrorHorizontal(true); }},
+        {"turned", [](CastMemberImage* m) { m->MirrorVertical(true); }},
+        {"key off", [](CastMemberImage* m) { m->UseTransparency(false); }},
+        {"key on a colour", [](CastMemberImage* m) {
+             Color red(255, 0, 0);
+             m->UseTransparency(red);
+         }},
+        {"faded", [](CastMemberImage* m) { m->SetAlpha(128); }},
+        {"another shadow", [](CastMemberImage* m) { m->SetDropShadow(3, 3, Color(0, 0, 160), 200); }},
+    };
+    for (bool transformed : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << change.name << (transformed ? ", scaled and turned" : ""));
+            auto look = [](CastMemberImage* m) {
+                Color key = Key;
+                m->UseTransparency(key);
+                m->SetDropShadow(2, 2, Color(0, 0, 0), 128);
+            };
+            auto transform = [transformed](CastMemberImage* m) {
+                if (transformed) {
+                    m->SetScale(1.5f);
+                    m->RotateTo(30.0f, 0, nullptr);
+                }
+            };
+            CastMemberImage* late = new CastMemberImage(_cast, 100, 100, 5, grid, 0, 0);
+            look(late);
+            transform(late);
+            Frame(10);
+            Frame(10);
+            change.apply(late);
+            Frame(10);
+            CastMemberImage* early = new CastMemberImage(_cast, 400, 100, 5, grid, 0, 0);
+            look(early);
+            change.apply(early);
+            transform(early);
+            Frame(10);
+            Frame(10);
+
+            SurfacePtr lateShown(testing_support::NewSurface32(60, 50));
+            SurfacePtr earlyShown(testing_support::NewSurface32(60, 50));
+            SDL_Rect lateArea{80, 80, 60, 50};
+            SDL_Rect earlyArea{380, 80, 60, 50};
+            SDL_BlitSurface(_screen, &lateArea, lateShown.get(), nullptr);
+            SDL_BlitSurface(_screen, &earlyArea, earlyShown.get(), nullptr);
+            EXPECT_TRUE(SurfacesMatch(earlyShown.get(), lateShown.get(), 0, "changed late", false));
+            EXPECT_TRUE(ScreenIsFresh("changed late"));
+            delete late;
+            delete early;
+            Frame(10);
+        }
     }
 }
 
