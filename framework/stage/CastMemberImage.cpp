@@ -46,12 +46,16 @@ CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageRe
     _scale = 1.0f;
     _rotation = 0;
     SetName("CastMemberImage " + _image->GetFullName());
+    WarnIfNoPicture();
     DebugVar(1, "Leaving Constructor - 2");
 }
 
 CastMemberImage::~CastMemberImage()
 {
     DebugVar(1, "Destructor");
+    // The cast repaints a destroyed member's area from the base part, which no longer knows
+    // the scaled box: mark it while it is still known.
+    SetDirtyRect();
     _looping = false;
     FreeScaledSurface();
     DeleteImage();
@@ -74,8 +78,9 @@ int CastMemberImage::GetClassMemberType()
 
 int CastMemberImage::DeleteImage()
 {
+    _shadowCanvas = nullptr;
+    _shadowStale = true;
     if (_image) {
-        // The drop shadow's source may be the scaled copy; the image goes with its canvas.
         try {
             delete _image;
         } catch (...) {
@@ -91,13 +96,18 @@ void CastMemberImage::FreeScaledSurface()
     if (!_scaledSurface) {
         return;
     }
-    // Never leave the canvas pointing at a surface that is about to go.
-    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
-        _image->GetCanvas()->DeleteDropShadow();
-        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
-    }
+    ForgetDropShadow();
     SDL_FreeSurface(_scaledSurface);
     _scaledSurface = nullptr;
+}
+
+void CastMemberImage::WarnIfNoPicture()
+{
+    if (_missingLogged || (_image && _image->GetCanvas() && _image->GetCanvas()->GetSurface())) {
+        return;
+    }
+    _missingLogged = true;
+    DebugVar(-1, "WARNING: %s has no picture to show", GetName().c_str());
 }
 
 Image* CastMemberImage::GetImage()
@@ -109,12 +119,15 @@ Image* CastMemberImage::GetImage()
 void CastMemberImage::SetImage(Image* image)
 {
     DebugVar(3, "SetImage");
+    // The copy comes first: the given image may be the view this member is about to delete.
+    Image* copy = image ? new Image(image) : nullptr;
+    std::string name = image ? image->GetFullName() : std::string();
     SetDirtyRect();
     FreeScaledSurface();
     DeleteImage();
     _missingLogged = false;
-    if (image) {
-        _image = new Image(image);
+    if (copy) {
+        _image = copy;
         _image->MarkAsCastMemberCopy();
         _rect.w = static_cast<Sint16>(_image->GetW());
         _rect.h = static_cast<Sint16>(_image->GetH());
@@ -122,7 +135,8 @@ void CastMemberImage::SetImage(Image* image)
         _scale = 1.0f;
         _rotation = 0;
         Repaint();
-        SetName("CastMemberImage " + image->GetFullName());
+        SetName("CastMemberImage " + name);
+        WarnIfNoPicture();
     } else {
         _image = nullptr;
         Hide();
@@ -171,16 +185,25 @@ void CastMemberImage::ResetFrame()
 
 void CastMemberImage::MirrorHorizontal(bool on)
 {
-    if (_image) {
+    if (_image && _image->IsMirroredHorizontal() != on) {
         _image->MirrorHorizontal(on);
+        PictureChanged();
     }
 }
 
 void CastMemberImage::MirrorVertical(bool on)
 {
-    if (_image) {
+    if (_image && _image->IsMirroredVertical() != on) {
         _image->MirrorVertical(on);
+        PictureChanged();
     }
+}
+
+void CastMemberImage::PictureChanged()
+{
+    _frameChanged = true;
+    RefactorDropShadow();
+    Repaint();
 }
 
 void CastMemberImage::BlitInto(Image* target, int x, int y)
@@ -309,6 +332,7 @@ void CastMemberImage::UseTransparency(Color& key)
     DebugVar(3, "UseTransparency");
     if (_image) {
         _image->UseTransparency(key, false);
+        PictureChanged();
     }
 }
 
@@ -317,6 +341,7 @@ void CastMemberImage::UseTransparency(bool on)
     DebugVar(3, "UseTransparency");
     if (_image) {
         _image->UseTransparency(on, false);
+        PictureChanged();
     }
 }
 
@@ -326,6 +351,7 @@ void CastMemberImage::UseTransparentBackground()
     _transparentBackground = true;
     if (_image) {
         _image->UseTransparency(true, false);
+        PictureChanged();
     }
 }
 
@@ -337,8 +363,7 @@ void CastMemberImage::SetAlpha(int alpha)
         _image->SetAlpha(_alpha);
     }
     if (_scaledSurface) {
-        Uint32 flags = SDL_SRCALPHA | (_scaledSurface->flags & SDL_RLEACCEL);
-        SDL_SetAlpha(_scaledSurface, flags, static_cast<Uint8>(_alpha));
+        SetScaledAlpha();
     }
     Repaint();
 }
@@ -355,44 +380,73 @@ void CastMemberImage::CheckDropShadow()
         return;
     }
     Canvas* canvas = ShadowCanvas();
-    if (canvas && !canvas->GetDropShadow()) {
-        canvas->CreateDropShadow(_shadowColor, _shadowAlpha, _shadowX, _shadowY);
-        canvas->SetAlpha(_alpha);
+    if (!canvas || !canvas->GetSurface()) {
+        return;
     }
+    bool current = canvas == _shadowCanvas && !_shadowStale && _shadowBuiltX == _shadowX &&
+                   _shadowBuiltY == _shadowY && _shadowBuiltAlpha == _shadowAlpha &&
+                   _shadowBuiltColor.r == _shadowColor.r && _shadowBuiltColor.g == _shadowColor.g &&
+                   _shadowBuiltColor.b == _shadowColor.b;
+    // A refused shadow (an image that cannot have one) is not tried again at every paint.
+    if (current && (_shadowRefused || canvas->GetDropShadow())) {
+        return;
+    }
+    // Made from what the member shows, its scaled copy when it has one. The canvas keeps no
+    // pointer to the copy afterwards: the copy goes at every change of scale.
+    Color color = _shadowColor;
+    canvas->SetDropShadowSourceSurface(_scaledSurface);
+    _shadowRefused = canvas->CreateDropShadow(color, _shadowAlpha, _shadowX, _shadowY) == nullptr;
+    canvas->SetDropShadowSourceSurface(nullptr);
+    canvas->SetAlpha(_alpha);
+    _shadowCanvas = canvas;
+    _shadowStale = false;
+    _shadowBuiltX = _shadowX;
+    _shadowBuiltY = _shadowY;
+    _shadowBuiltAlpha = _shadowAlpha;
+    _shadowBuiltColor = _shadowColor;
 }
 
 void CastMemberImage::RefactorDropShadow()
 {
     DebugVar(3, "RefactorDropShadow");
-    if (!_image || !_image->GetCanvas()) {
-        return;
-    }
-    // A view on a shared grid has no shadow of its own until it shows one.
-    if (_image->SharesGrid() && !ShowDropShadow()) {
-        return;
-    }
-    Canvas* canvas = ShadowCanvas();
-    if (canvas) {
-        canvas->DeleteDropShadow();
-        canvas->SetDropShadowSourceSurface(_scaledSurface);
+    ForgetDropShadow();
+}
+
+void CastMemberImage::ForgetDropShadow()
+{
+    _shadowStale = true;
+    // Only a shadow this member made: a view on a shared grid leaves the grid's own alone.
+    if (_shadowCanvas && _image && _shadowCanvas == _image->GetCanvas()) {
+        _shadowCanvas->DeleteDropShadow();
     }
 }
 
 SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool smooth)
 {
-    // The caller has just freed the old copy: the canvas must not keep pointing at it.
-    if (_image && !_image->SharesGrid() && _image->GetCanvas()) {
-        _image->GetCanvas()->DeleteDropShadow();
-        _image->GetCanvas()->SetDropShadowSourceSurface(nullptr);
-    }
+    ForgetDropShadow();
     if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
         return nullptr;
     }
     _scaledSurface = rotozoomSurface(_image->GetCanvas()->GetSurface(), angle, zoom, smooth ? SMOOTHING_ON : 0);
-    if (_scaledSurface && _alpha < 255) {
-        SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA, static_cast<Uint8>(_alpha));
+    if (!_scaledSurface) {
+        return nullptr;
+    }
+    // The copy comes with its clip over guard rows below its height. SDL fills the clip when it
+    // decodes the run-length copy again (a lock, a blit to another surface), and would write
+    // past pixels of the copy's own height.
+    SDL_SetClipRect(_scaledSurface, nullptr);
+    if (_alpha < 255) {
+        SetScaledAlpha();
     }
     return _scaledSurface;
+}
+
+void CastMemberImage::SetScaledAlpha()
+{
+    // Run-length blits blend a little differently: a copy faded before or after it was made
+    // keeps the kind it came with, so both look the same.
+    Uint32 runLength = (_scaledSurface->flags & (SDL_RLEACCEL | SDL_RLEACCELOK)) ? SDL_RLEACCEL : 0;
+    SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA | runLength, static_cast<Uint8>(_alpha));
 }
 
 void CastMemberImage::Rotate(float increment, int ms)
@@ -442,10 +496,7 @@ void CastMemberImage::Paint(Canvas* canvas)
         return;
     }
     if (!_image || !_image->GetCanvas() || !_image->GetCanvas()->GetSurface()) {
-        if (!_missingLogged) {
-            _missingLogged = true;
-            DebugVar(-1, "WARNING: %s has no picture to show", GetName().c_str());
-        }
+        WarnIfNoPicture();
         return;
     }
     // Every blit stays inside the clip the stage set for this frame.
@@ -454,11 +505,9 @@ void CastMemberImage::Paint(Canvas* canvas)
     canvas->SetClipRect(Overlap(kept, total));
     CheckDropShadow();
     Rectangle scaled = GetScaledRect();
-    if (ShowDropShadow()) {
-        Canvas* shadowCanvas = _image->SharesGrid() ? nullptr : _image->GetCanvas();
-        if (shadowCanvas && shadowCanvas->GetDropShadow()) {
-            canvas->Blit(shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
-        }
+    // Only the shadow this member made for what it shows now.
+    if (ShowDropShadow() && _shadowCanvas && _shadowCanvas == _image->GetCanvas() && _shadowCanvas->GetDropShadow()) {
+        canvas->Blit(_shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
     }
     if (!_scaledSurface) {
         canvas->SetClipRect(Overlap(kept, scaled));

@@ -86,5 +86,21 @@ protected:
 private:
     void Init();
     void FreeScaledSurface();
+    // The picture was redrawn: the scaled copy follows on the next tick, the shadow on the next paint.
+    void PictureChanged();
+    // The shadow no longer matches what the member shows.
+    void ForgetDropShadow();
+    void WarnIfNoPicture();
+    void SetScaledAlpha();
+
     bool _missingLogged = false;
+    // The canvas the member's shadow was built on, and what it was built with: a view may change
+    // canvases (its own copy of a shared grid), and the shadow is rebuilt when anything differs.
+    Canvas* _shadowCanvas = nullptr;
+    bool _shadowStale = true;
+    bool _shadowRefused = false;
+    int _shadowBuiltX = 0;
+    int _shadowBuiltY = 0;
+    int _shadowBuiltAlpha = 0;
+    Color _shadowBuiltColor;
 };

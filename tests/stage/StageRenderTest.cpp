@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/stage/StageTestSupport.h"
+#include "framework/runtime/Application.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/CastMemberImage.h"
 #include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
@@ -79,6 +83,48 @@ public:
     }
 };
 
+// A grid of frames w x h with a keyed border around a figure of several colours that differs
+// from frame to frame, so a wrong frame, mirror or offset shows.
+ImageResource* FigureGrid(int w, int h, int columns, int rows, unsigned int seed)
+{
+    ImageResource* grid = new ImageResource(w, h, columns, rows);
+    SDL_Surface* s = grid->GetSurface();
+    SDL_LockSurface(s);
+    for (int y = 0; y < h * rows; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w * columns; ++x) {
+            int fx = x % w;
+            int fy = y % h;
+            int frame = (y / h) * columns + x / w;
+            bool inside = fx > fy / 2 && fx < w - 1 - (h - fy) / 3 && fy > 0 && fy < h - 1;
+            if (!inside) {
+                row[x] = SDL_MapRGB(s->format, 255, 0, 255);
+            } else {
+                row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(fx * 23 + seed * 50),
+                                    static_cast<Uint8>(fy * 31 + frame * 60),
+                                    static_cast<Uint8>((fx * fy + frame * 90) & 0xFF));
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return grid;
+}
+
+// Image members draw their shadows only while shadows are allowed; the grids are made in the
+// screen's format.
+struct PictureSettings {
+    explicit PictureSettings(SDL_PixelFormat* fmt)
+    {
+        Canvas::SetDefaultPixelFormat(fmt);
+        Application::AllowDropShadows(true);
+    }
+    ~PictureSettings()
+    {
+        Application::AllowDropShadows(false);
+        Canvas::SetDefaultPixelFormat(nullptr);
+    }
+};
+
 struct Scenario {
     unsigned int seed;
     bool fullScreen;
@@ -97,6 +143,16 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
     testing_support::FakeTicks ticks(1000);
     SDL_Surface* screen = OpenScreen(scenario.fullScreen);
     ASSERT_NE(screen, nullptr);
+    PictureSettings settings(screen->format);
+    // Grids and the views on them outlive the stage and its members.
+    std::vector<std::unique_ptr<ImageResource>> grids;
+    grids.emplace_back(FigureGrid(24, 18, 4, 1, 0));
+    grids.emplace_back(FigureGrid(30, 22, 1, 1, 1));
+    grids.emplace_back(FigureGrid(16, 16, 3, 2, 2));
+    std::vector<std::unique_ptr<Image>> views;
+    for (auto& grid : grids) {
+        views.push_back(std::make_unique<Image>(grid.get(), 0, 0));
+    }
     TestHost host;
     RecordingManager stage(&host, screen, scenario.fullScreen);
     Cast* cast = stage.GetCast();
@@ -107,7 +163,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
     SurfacePtr display(SDL_CreateRGBSurface(0, 800, 600, 32, screen->format->Rmask, screen->format->Gmask,
                                             screen->format->Bmask, 0));
 
-    std::vector<BoxMember*> alive;
+    std::vector<CastMember*> alive;
     auto randomColor = [&] {
         return Color(static_cast<Uint8>(pick(0, 255)), static_cast<Uint8>(pick(0, 255)),
                      static_cast<Uint8>(pick(0, 255)), 255);
@@ -120,28 +176,60 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
         }
         alive.push_back(m);
     };
-    auto takeRandom = [&](bool erase) -> BoxMember* {
+    // The stage marks a member's old area for repainting only while the member's own rectangle
+    // is on screen, and a scaled copy or a shadow reaches past it: pictures keep their
+    // rectangle on screen (every picture fits at 770, 578).
+    auto isPicture = [](CastMember* m) { return dynamic_cast<CastMemberImage*>(m) != nullptr; };
+    auto placeX = [&](CastMember* m, int x) { return isPicture(m) ? std::clamp(x, 0, 770) : x; };
+    auto placeY = [&](CastMember* m, int y) { return isPicture(m) ? std::clamp(y, 0, 578) : y; };
+    // Frame canvases of a strip or a grid of two rows, or the member's copy of a view on a
+    // shared one-frame grid.
+    auto addPicture = [&] {
+        size_t g = static_cast<size_t>(pick(0, static_cast<int>(grids.size()) - 1));
+        int x = pick(0, 770);
+        int y = pick(0, 578);
+        CastMemberImage* m = pick(0, 1) == 0
+                                 ? new CastMemberImage(cast, x, y, pick(1, 9), grids[g].get(), pick(0, 3), 0)
+                                 : new CastMemberImage(cast, views[g].get(), x, y, pick(1, 9));
+        if (pick(0, 2) != 0) {
+            m->UseTransparency(true);
+        }
+        if (pick(0, 2) == 0) {
+            m->SetDropShadow(pick(-5, 5), pick(-5, 5), Color(0, 0, static_cast<Uint8>(pick(0, 120)), 255),
+                             pick(60, 200));
+        }
+        m->UseSmoothing(pick(0, 1) == 0);
+        alive.push_back(m);
+    };
+    auto takeRandom = [&](bool erase) -> CastMember* {
         if (alive.empty()) {
             return nullptr;
         }
         size_t i = static_cast<size_t>(pick(0, static_cast<int>(alive.size()) - 1));
-        BoxMember* m = alive[i];
+        CastMember* m = alive[i];
         if (erase) {
             alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(i));
         }
         return m;
     };
+    auto takeBox = [&]() { return dynamic_cast<BoxMember*>(takeRandom(false)); };
+    auto takePicture = [&]() { return dynamic_cast<CastMemberImage*>(takeRandom(false)); };
     for (int i = 0; i < 12; ++i) {
         addMember();
+    }
+    for (int i = 0; i < 6; ++i) {
+        addPicture();
     }
 
     std::string history;
     for (int frame = 0; frame < 160; ++frame) {
         int operations = pick(0, 5);
         for (int op = 0; op < operations; ++op) {
-            int kind = pick(0, 18);
+            int kind = pick(0, 27);
             history += std::to_string(kind) + " ";
-            BoxMember* m = nullptr;
+            CastMember* m = nullptr;
+            BoxMember* box = nullptr;
+            CastMemberImage* picture = nullptr;
             switch (kind) {
             case 0:
                 addMember();
@@ -165,7 +253,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
             case 4:
             case 5:
                 if ((m = takeRandom(false))) {
-                    m->Move(m->GetX() + pick(-12, 12), m->GetY() + pick(-12, 12), false);
+                    m->Move(placeX(m, m->GetX() + pick(-12, 12)), placeY(m, m->GetY() + pick(-12, 12)), false);
                 }
                 break;
             case 6:
@@ -184,13 +272,13 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
                 }
                 break;
             case 9:
-                if ((m = takeRandom(false))) {
-                    m->SetColor(randomColor());
+                if ((box = takeBox())) {
+                    box->SetColor(randomColor());
                 }
                 break;
             case 10:
-                if ((m = takeRandom(false))) {
-                    m->SetDimensions(pick(1, 140), pick(1, 140));
+                if ((box = takeBox())) {
+                    box->SetDimensions(pick(1, 140), pick(1, 140));
                 }
                 break;
             case 11: {
@@ -203,11 +291,13 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
                 break;
             case 13:
                 if ((m = takeRandom(false))) {
-                    m->MoveTo(pick(-40, 790), pick(-40, 590), static_cast<unsigned int>(pick(0, 400)), false, 10.0f);
+                    int x = placeX(m, pick(-40, 790));
+                    int y = placeY(m, pick(-40, 590));
+                    m->MoveTo(x, y, static_cast<unsigned int>(pick(0, 400)), false, 10.0f);
                 }
                 break;
             case 14:
-                if ((m = takeRandom(false))) {
+                if ((m = takeRandom(false)) && !isPicture(m)) {
                     m->SetVelocity(static_cast<float>(pick(-30, 30)) / 10.0f, static_cast<float>(pick(-30, 30)) / 10.0f);
                 }
                 break;
@@ -230,7 +320,83 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
                 break;
             case 18:
                 if ((m = takeRandom(false))) {
-                    m->MoveTo(pick(-40, 790), pick(-40, 590), 0, true, static_cast<float>(pick(1, 30)));
+                    int x = placeX(m, pick(-40, 790));
+                    int y = placeY(m, pick(-40, 590));
+                    m->MoveTo(x, y, 0, true, static_cast<float>(pick(1, 30)));
+                }
+                break;
+            case 19:
+                addPicture();
+                break;
+            case 20:
+                // Columns and rows past the grid included: the image falls back to column 0.
+                if ((picture = takePicture())) {
+                    picture->SetFrame(pick(0, 4), pick(0, 2));
+                }
+                break;
+            case 21:
+                if ((picture = takePicture())) {
+                    if (pick(0, 2) == 0) {
+                        std::vector<int> sequence(static_cast<size_t>(pick(1, 4)));
+                        for (int& frame : sequence) {
+                            frame = pick(0, 3);
+                        }
+                        picture->NewFrameSequence(sequence.data(), static_cast<int>(sequence.size()));
+                    } else {
+                        picture->NewFrameSequence(nullptr, 0);
+                    }
+                    picture->Loop(pick(5, 60), pick(-1, 3), pick(0, 50), pick(0, 80));
+                }
+                break;
+            case 22:
+                if ((picture = takePicture())) {
+                    if (pick(0, 3) == 0) {
+                        picture->StopLooping();
+                    } else {
+                        picture->SetScale(static_cast<float>(pick(4, 25)) / 10.0f);
+                    }
+                }
+                break;
+            case 23:
+                if ((picture = takePicture())) {
+                    picture->ScaleTo(static_cast<float>(pick(4, 25)) / 10.0f, pick(0, 200), nullptr);
+                }
+                break;
+            case 24:
+                if ((picture = takePicture())) {
+                    switch (pick(0, 2)) {
+                    case 0:
+                        picture->RotateTo(static_cast<float>(pick(-180, 180)), pick(0, 200), nullptr);
+                        break;
+                    case 1:
+                        picture->Rotate(static_cast<float>(pick(-20, 20)), pick(0, 30));
+                        break;
+                    default:
+                        picture->StopRotating(pick(0, 1) == 0);
+                        break;
+                    }
+                }
+                break;
+            case 25:
+                if ((picture = takePicture())) {
+                    CastMemberImage* p = picture;
+                    if (pick(0, 1)) {
+                        p->MirrorHorizontal(!(p->GetImage() && p->GetImage()->IsMirroredHorizontal()));
+                    } else {
+                        p->MirrorVertical(!(p->GetImage() && p->GetImage()->IsMirroredVertical()));
+                    }
+                }
+                break;
+            case 26:
+                // A hidden member without a picture comes back with the show operation.
+                if ((picture = takePicture())) {
+                    int v = pick(-1, static_cast<int>(views.size()) - 1);
+                    picture->SetImage(v < 0 ? nullptr : views[static_cast<size_t>(v)].get());
+                }
+                break;
+            case 27:
+                if ((picture = takePicture())) {
+                    picture->UseTransparency(pick(0, 2) != 0);
                 }
                 break;
             }
@@ -241,17 +407,20 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
         history += "| ";
 
         SurfacePtr expected(RenderFromScratch(stage, background.get()));
-        ASSERT_TRUE(SamePixels(expected.get(), screen) || SurfacesMatch(expected.get(), screen, 0, "stage-frame", false))
-            << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
+        if (!SamePixels(expected.get(), screen)) {
+            ASSERT_TRUE(SurfacesMatch(expected.get(), screen, 0, "stage-frame", false))
+                << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
+        }
         if (!scenario.fullScreen) {
             for (Rectangle& r : stage.sent) {
                 SDL_Rect area = *r.SdlRect();
                 SDL_Rect to = area;
                 SDL_BlitSurface(screen, &area, display.get(), &to);
             }
-            ASSERT_TRUE(SamePixels(expected.get(), display.get()) ||
-                        SurfacesMatch(expected.get(), display.get(), 0, "stage-display", false))
-                << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
+            if (!SamePixels(expected.get(), display.get())) {
+                ASSERT_TRUE(SurfacesMatch(expected.get(), display.get(), 0, "stage-display", false))
+                    << "seed " << scenario.seed << ", frame " << frame << ", operations " << history;
+            }
         }
     }
     cast->SetBackground(nullptr);
