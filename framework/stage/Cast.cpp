@@ -501,6 +501,10 @@ void Cast::ZoomBackground(float factor, int x, int y)
         _zoomY = 0;
     } else if (_background && _background->GetCanvas() && _background->GetCanvas()->GetSurface()) {
         SDL_Surface* zoomed = rotozoomSurface(_background->GetCanvas()->GetSurface(), 0.0, factor, SMOOTHING_ON);
+        if (zoomed) {
+            // The zoom leaves a clip taller than its pixels, which a blit would write past.
+            SDL_SetClipRect(zoomed, nullptr);
+        }
         if (_zoomedBackground) {
             SDL_FreeSurface(_zoomedBackground);
         }

@@ -234,7 +234,9 @@ void CastMember::SetDimensions(int w, int h)
 
 void CastMember::SetDirtyRect()
 {
-    if (!_visible || !_rect.OnScreen() || !_cast) {
+    // The whole area counts: a shadow or a scaled copy may reach the screen from a member
+    // whose own rectangle lies off it.
+    if (!_visible || !_cast || !GetTotalScreenRect().OnScreen()) {
         return;
     }
     Rectangle* area = new Rectangle(GetTotalScreenRect());
