@@ -236,10 +236,14 @@ void CastMember::SetDirtyRect()
 {
     // The whole area counts: a shadow or a scaled copy may reach the screen from a member
     // whose own rectangle lies off it.
-    if (!_visible || !_cast || !GetTotalScreenRect().OnScreen()) {
+    if (!_visible || !_cast) {
         return;
     }
-    Rectangle* area = new Rectangle(GetTotalScreenRect());
+    const Rectangle& total = GetTotalScreenRect();
+    if (!total.OnScreen()) {
+        return;
+    }
+    Rectangle* area = new Rectangle(total);
     if (!_cast->AddDirtyRect(area)) {
         delete area;
     }

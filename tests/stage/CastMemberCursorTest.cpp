@@ -39,18 +39,9 @@ const Color Yellow(240, 240, 40);
 const Color White(250, 250, 250);
 const Color Grey(128, 128, 128);
 
-std::string Text(const Color& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, int tolerance = 2)
 {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "colour " << Text(actual) << ", expected " << Text(expected);
+    return testing_support::ColorsNear(actual, expected, tolerance);
 }
 
 bool Inside(const Rectangle& r, int x, int y)

@@ -37,18 +37,9 @@ const Color Green(40, 200, 60);
 const Color Orange(250, 150, 20);
 const Color Magenta(254, 0, 254);
 
-std::string Text(const Color& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, int tolerance = 3)
 {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "colour " << Text(actual) << ", expected " << Text(expected);
+    return testing_support::ColorsNear(actual, expected, tolerance);
 }
 
 void Fill(SDL_Surface* s, const Color& c)

@@ -31,18 +31,9 @@ const Color Green(40, 240, 40);
 const Color Blue(40, 40, 240);
 const Color Yellow(240, 240, 40);
 
-std::string Text(const Color& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, int tolerance = 3)
 {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "colour " << Text(actual) << ", expected " << Text(expected);
+    return testing_support::ColorsNear(actual, expected, tolerance);
 }
 
 // What the screen shows of base under a fade of colour fade at screen alpha alpha.

@@ -188,4 +188,16 @@ std::vector<std::string> SurfaceToPattern(SDL_Surface* s, const std::map<char, C
     return rows;
 }
 
+::testing::AssertionResult ColorsNear(const Color& actual, const Color& expected, int tolerance)
+{
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    auto text = [](const Color& c) {
+        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    };
+    return ::testing::AssertionFailure() << "colour " << text(actual) << ", expected " << text(expected);
+}
+
 } // namespace testing_support

@@ -35,6 +35,9 @@ SDL_Surface* SurfaceFromPattern(const std::vector<std::string>& rows,
                                 const std::map<char, Color>& palette, bool alpha = false,
                                 const SDL_PixelFormat* fmt = nullptr);
 
+// Red, green and blue each within tolerance; the message names both colours.
+::testing::AssertionResult ColorsNear(const Color& actual, const Color& expected, int tolerance);
+
 // The colour of one pixel read through SDL_GetRGBA, locking as SDL asks.
 Color PixelAt(SDL_Surface* s, int x, int y);
 
