@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/runtime/StringUtils.h"
+
 namespace {
 
 constexpr int MaxVolume = 127;
@@ -35,6 +37,7 @@ ConfigFileGame::ConfigFileGame(const std::string& fileName) : ConfigFile(fileNam
     // The audio device wants a multiple of 4 samples.
     _audioBufferSize = std::clamp(ReadInt("audiobuffersize", 1024), MinAudioBuffer, MaxAudioBuffer) & ~3;
     _allowWebUpdater = ReadBool("allowwebupdater", 1);
+    _updateHost = StringUtils::Trim(static_cast<std::string>(Value(Section, "updatehost", "", true)));
 }
 
 ConfigFileGame::~ConfigFileGame() = default;

@@ -34,6 +34,8 @@ public:
     bool _allowDoubleBuffered = true;
     int _audioBufferSize = 1024;
     bool _allowWebUpdater = true;
+    // "host" or "host:port" of the update check; empty means no network use at all.
+    std::string _updateHost;
 
     static constexpr const char* Section = "game";
 
