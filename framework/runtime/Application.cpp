@@ -33,10 +33,15 @@ Application::Application() : MessageHandler(nullptr)
     if (!Ticks::IsReplaced()) {
         _seed += std::random_device{}();
     }
-    if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == -1) {
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         AppState().quit = true;
         AppState().exitCode = -1;
+    } else {
+        // A machine without a sound device or a joystick still plays: the game runs silent, and
+        // the failure is reported once, where audio is opened.
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
     SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 60);

@@ -33,7 +33,7 @@ public:
     void UserActivity(int x, int y, unsigned int ticks) override;
     bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric) override;
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric) override;
-    virtual int LoadMenuResources(bool slow);
+    int LoadMenuResources(bool slow) override;
 
     GameTime* GetClock() { return _clock; }
 

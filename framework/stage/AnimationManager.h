@@ -65,6 +65,7 @@ public:
     int GetLastMouseY() const { return _lastMouseY; }
     void SetMouseMoveListener(MouseMoveListener* listener) { _mouseMoveListener = listener; }
     size_t QueuedEvents() const { return _events.size(); }
+    const std::vector<Event*>& GetQueuedEvents() const { return _events; }
 
     // Keys go at once to the cast (while master input is on) and then to the script.
     bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode);

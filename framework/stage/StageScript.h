@@ -4,8 +4,9 @@
 
 #include "framework/Export.h"
 
-// What the stage asks of the script it ticks: one tick per frame, the user's activity and the
-// keys. The shell's Script implements it; the stage never needs more of a script than this.
+// What the stage and the application ask of the script they run: one tick per frame, the user's
+// activity and the keys; the menu resources and, at exit, the wait for the script's loading
+// threads. The shell's Script implements it.
 class FRAMEWORK_API StageScript {
 public:
     StageScript() = default;
@@ -15,4 +16,7 @@ public:
     virtual void UserActivity(int x, int y, unsigned int ticks);
     virtual bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
     virtual bool KeyUp(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
+    virtual int LoadMenuResources(bool threaded);
+    // Returns once the loading threads the script started have ended.
+    virtual void WaitOnThreads();
 };
