@@ -8,5 +8,6 @@ public:
     explicit WebUpdater(Framework* framework);
     ~WebUpdater() override;
     void Silence() {}
+    virtual std::string GetUpdaterResponse() { return {}; }
     std::atomic<bool> _connected{false};
 };
