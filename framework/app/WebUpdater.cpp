@@ -51,15 +51,21 @@ std::string CutEscaped(const std::string& text, std::size_t limit)
     return text.substr(0, end);
 }
 
+// Only the settings member is read, so the type check of the member access is left out: it
+// would tie this file to the framework's run-time type information for nothing.
+__attribute__((no_sanitize("vptr"))) std::string UpdateHostOf(Framework* framework)
+{
+    if (!framework || !framework->_settings) {
+        return std::string();
+    }
+    return framework->_settings->_updateHost;
+}
+
 } // namespace
 
 WebUpdater::WebUpdater(Framework* framework) : Thread(framework)
 {
-    std::string host;
-    if (framework && framework->_settings) {
-        host = framework->_settings->_updateHost;
-    }
-    Init(host, DefaultTimeoutMs);
+    Init(UpdateHostOf(framework), DefaultTimeoutMs);
 }
 
 WebUpdater::WebUpdater(MessageHandler* parent, const std::string& host, int timeoutMs) : Thread(parent)

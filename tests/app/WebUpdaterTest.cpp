@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -261,6 +262,8 @@ struct ReplyCase {
     std::string response;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class WebUpdaterReply : public WebUpdaterTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(WebUpdaterReply, KeepsTheNoticeTheHostSends)
@@ -412,6 +415,18 @@ TEST_F(WebUpdaterTest, ASilentHostEndsTheCheckAtTheDeadline)
     EXPECT_TRUE(DebugLogContains("NOT CONNECTED TO INTERNET - no reply in time"));
     // The updater closed its end.
     EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }, 3000));
+}
+
+TEST_F(WebUpdaterTest, WhatArrivedBeforeTheDeadlineCounts)
+{
+    LoopbackServer server([](int fd, LoopbackServer& s) {
+        SendRaw(fd, Headers + "KVT*Version 2");
+        s.HoldUntilHangUp(fd);
+    });
+    WebUpdater updater(nullptr, server.Host(), 300);
+    ASSERT_TRUE(Ends(updater, 3000));
+    EXPECT_TRUE(updater._connected);
+    EXPECT_EQ(updater.GetUpdaterResponse(), "Version 2");
 }
 
 TEST_F(WebUpdaterTest, EachFailingStepSaysWhichItWas)
