@@ -32,6 +32,8 @@ public:
     Cast* GetCast() { return _cast; }
     // Becomes current at the start of the next frame.
     void SetCast(Cast* cast);
+    // The cast waiting for the next frame; null when none is.
+    Cast* GetPendingCast() { return _pendingCast; }
     StageScript* GetScript() { return _script; }
     void SetScript(StageScript* script) { _script = script; }
     Dimension* GetDimension() { return _dimension; }
