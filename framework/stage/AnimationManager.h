@@ -77,7 +77,8 @@ public:
     // A blank, an underscore, a letter, or a digit typed without shift alone.
     static bool AlphaNumeric(SDLKey key, SDLMod mod, unsigned short unicode);
 
-    // The screen fades toward full brightness, black or a level, then cues the listener.
+    // The screen fades toward full brightness, black or a level, then cues the listener. A fade
+    // of no time ends at the frame's next fade step, in the frame that started it from the script.
     void FadeIn(unsigned int ms, CueListener* listener);
     void FadeOut(unsigned int ms, CueListener* listener);
     void FadeTo(int target, unsigned int ms, CueListener* listener);
