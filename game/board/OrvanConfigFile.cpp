@@ -1,6 +1,7 @@
 #include "game/board/OrvanConfigFile.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "framework/stage/Audio.h"
 #include "framework/stage/Font.h"
@@ -27,6 +28,15 @@ void DeleteImages(Image* (&images)[N])
     }
 }
 
+template <typename T>
+void DeleteAll(std::initializer_list<T**> members)
+{
+    for (T** member : members) {
+        delete *member;
+        *member = nullptr;
+    }
+}
+
 } // namespace
 
 OrvanConfigFile::OrvanConfigFile(const std::string& fileName, bool slowLoad)
@@ -42,6 +52,21 @@ OrvanConfigFile::OrvanConfigFile(const std::string& fileName, bool slowLoad)
     ReadLevels();
     ReadSpacesItems();
     ReadPopupPoints();
+    ReadBigText();
+    ReadOverlays();
+    ReadTimer();
+    ReadMenuButton();
+    ReadScore();
+    ReadLives();
+    ReadLevelLabel();
+    ReadLevelsDialog();
+    ReadReplay();
+    ReadEndRound();
+    ReadHighScores();
+    ReadMusic();
+    ReadInstruct();
+    ReadHints();
+    ReadText();
 }
 
 OrvanConfigFile::~OrvanConfigFile()
@@ -56,14 +81,20 @@ OrvanConfigFile::~OrvanConfigFile()
         delete level;
     }
 
-    delete _loseFont;
-    delete _popupFont;
-    for (Image** image : {&_normalSpaceImage, &_silverSpaceImage, &_goldSpaceImage, &_silverSpaceImage2,
-                          &_goldSpaceImage2, &_markerImage, &_curseMatchImage1, &_curseMatchImage2,
-                          &_curseMatchImage3}) {
-        delete *image;
-        *image = nullptr;
-    }
+    DeleteAll<Font>({&_loseFont, &_popupFont, &_scoreFont, &_replayFont1, &_replayFont2, &_endRoundFont1,
+                     &_endRoundFont2, &_endRoundStoryFont, &_instructFont});
+    DeleteAll<Image>({&_normalSpaceImage, &_silverSpaceImage, &_goldSpaceImage, &_silverSpaceImage2,
+                      &_goldSpaceImage2, &_markerImage, &_curseMatchImage1, &_curseMatchImage2, &_curseMatchImage3,
+                      &_bigTextDigitsImage, &_overlayTopImage, &_overlayLeftImage, &_overlayBottomImage,
+                      &_overlayRightImage, &_logoImage, &_livesImage, &_livesDigitsImage, &_replayImage,
+                      &_replayOverlayImage, &_replayButton1Image, &_replayButton2ImageA, &_replayButton2ImageB,
+                      &_replayBoardsImage, &_replayBoardsOutlineImage, &_replaySkullImage, &_replaySliderImage,
+                      &_replaySliderKnobImage, &_endRoundImage, &_endRoundImage1, &_endRoundImage2,
+                      &_endRoundTryAgainImage, &_endRoundButton1Image, &_endRoundButton2Image,
+                      &_endRoundArrowsImage, &_endRoundXImage, &_endRoundRankImage, &_endRoundPathImage,
+                      &_highScoresLevelScoresImage, &_highScoresGameScoresImage, &_highScoresDoneImage,
+                      &_highScoresLevelImage, &_highScoresLevelsImage, &_highScoresRanksImage, &_instructImage,
+                      &_instructInstructImage, &_instructButtonImage, &_hintBalloonImage, &_hintDoneImage});
     DeleteImages(_itemImages);
     DeleteImages(_itemMatchImages);
     DeleteImages(_buriedImages1);
@@ -71,6 +102,13 @@ OrvanConfigFile::~OrvanConfigFile()
     DeleteImages(_buriedImages3);
     DeleteImages(_buriedImages4);
     DeleteImages(_buriedImages5);
+    DeleteImages(_bigTextImages);
+    DeleteImages(_timerImages);
+    DeleteImages(_timerTongueImages);
+    DeleteImages(_timerEyeImages);
+    DeleteImages(_menuButtonImages);
+    DeleteImages(_replayRadioImages);
+    DeleteImages(_hintImages);
 
     Audio::Close();
 }
@@ -89,6 +127,11 @@ std::string OrvanConfigFile::ReadString(const std::string& section, const std::s
                                         const std::string& defaultValue)
 {
     return Value(section, key, defaultValue);
+}
+
+Color OrvanConfigFile::ReadColor(const std::string& section, const std::string& key)
+{
+    return ValueAsColor(section, key, Color(0, 0, 0, 255));
 }
 
 Point OrvanConfigFile::ReadPoint(const std::string& section, const std::string& key, int x, int y)
@@ -270,4 +313,292 @@ void OrvanConfigFile::ReadPopupPoints()
     _popupFont = NewFont("popuppoints", "font", "fontsize", "fontstyle");
     _popupTime = ReadInt("popuppoints", "time", 0);
     _popupDistance = ReadInt("popuppoints", "distance", 0);
+}
+
+void OrvanConfigFile::ReadBigText()
+{
+    for (int n = 1; n < BigTextSlots; ++n)
+        _bigTextOffsets[n] = ReadInt("bigtext", Key("bigtextoffset%d", n), 0);
+    for (int n = 1; n < BigTextSlots; ++n)
+        _bigTextImages[n] = NewImage("bigtext", Key("img%d", n), false, 1, 1);
+    _bigTextPos = ReadPoint("bigtext", "pos", 0, 0);
+    _bigTextCenterPos = ReadPoint("bigtext", "centerpos", 0, 0);
+    _bigTextSpeed = ReadInt("bigtext", "speed", 0);
+    _bigTextDelaySpeed = ReadInt("bigtext", "delayspeed", 0);
+    _bigTextScale = static_cast<double>(Value("bigtext", "scale", 0.0));
+    _bigTextDigitsImage = NewImage("bigtext", "imgnums", false, 10, 1);
+    _bonusPos = ReadPoint("bigtext", "bonuspos", 0, 0);
+    _bonusDigitsPos = ReadPoint("bigtext", "bonusdigitspos", 0, 0);
+    _bonusDigitsOffsetPos = ReadPoint("bigtext", "bonusdigitsoffsetpos", 0, 0);
+}
+
+void OrvanConfigFile::ReadOverlays()
+{
+    _overlayTopImage = NewImage("overlays", "top", false, 1, 1);
+    _overlayLeftImage = NewImage("overlays", "left", false, 1, 1);
+    _overlayBottomImage = NewImage("overlays", "bottom", false, 1, 1);
+    _overlayRightImage = NewImage("overlays", "right", false, 1, 1);
+    _overlayTopPos = ReadPoint("overlays", "toppos", 0, 0);
+    _overlayLeftPos = ReadPoint("overlays", "leftpos", 0, 0);
+    _overlayBottomPos = ReadPoint("overlays", "bottompos", 0, 0);
+    _overlayRightPos = ReadPoint("overlays", "rightpos", 0, 0);
+    // The logo carries its own alpha.
+    _logoImage = NewImage("overlays", "logo", true, 1, 1);
+    _logoPos = ReadPoint("overlays", "logopos", 0, 0);
+}
+
+void OrvanConfigFile::ReadTimer()
+{
+    _timerPos = ReadPoint("timer", "pos", 0, 0);
+    _timerBarOffset = ReadPoint("timer", "baroffset", 0, 0);
+    _timerTicks = ReadInt("timer", "ticks", 0);
+    for (int n = 1; n < LevelSlots; ++n) {
+        _timerImages[n] = NewImage("timer", Key("img%d", n), false, 3, 1);
+        _timerTongueImages[n] = NewImage("timer", Key("imgtongue%d", n), false, 1, 1);
+        _timerEyeImages[n] = NewImage("timer", Key("imgeye%d", n), false, 1, 1);
+    }
+    _timerEyePos = ReadPoint("timer", "eyepos", 0, 0);
+}
+
+void OrvanConfigFile::ReadMenuButton()
+{
+    _menuButtonPos = ReadPoint("menubutton", "pos", 0, 0);
+    for (int n = 1; n < LevelSlots; ++n)
+        _menuButtonImages[n] = NewImage("menubutton", Key("img%d", n), false, 4, 1);
+}
+
+void OrvanConfigFile::ReadScore()
+{
+    _scorePos = ReadPoint("score", "pos", 0, 0);
+    _scoreLabelPos = ReadPoint("score", "lablepos", 0, 0);
+    _scoreShadow = ReadPoint("score", "shadow", 0, 0);
+    _scoreColor = ReadColor("score", "col");
+    _scoreWidth = ReadInt("score", "width", 0);
+    _scoreLabelWidth = ReadInt("score", "lablewidth", 0);
+    _scoreFont = NewFont("score", "font", "fontsize", "fontstyle");
+}
+
+void OrvanConfigFile::ReadLives()
+{
+    _livesImage = NewImage("lives", "img", true, 2, 1);
+    _livesPos = ReadPoint("lives", "pos", 0, 0);
+    _livesDigitsImage = NewImage("lives", "imgnums", true, LivesDigitFrames, 1);
+    _livesNumsPos = ReadPoint("lives", "numspos", 0, 0);
+}
+
+void OrvanConfigFile::ReadLevelLabel()
+{
+    _levelLabelPos = ReadPoint("levellable", "pos", 0, 0);
+    for (int n = 1; n < RankSlots; ++n)
+        _levelLabelColors[n] = ReadColor("levellable", Key("col%d", n));
+}
+
+void OrvanConfigFile::ReadLevelsDialog()
+{
+    _between0ImageName = ReadString("levelsdialog", "between0img", "0");
+    _between0ContinuePos = ReadPoint("levelsdialog", "between0continuepos", 0, 0);
+    _betweenBackImageName = ReadString("levelsdialog", "betweenbackimg", "0");
+    _againImageName = ReadString("levelsdialog", "againimg", "0");
+    _menuImageName = ReadString("levelsdialog", "menuimg", "0");
+    _continueImageName = ReadString("levelsdialog", "continueimg", "0");
+    _startImageName = ReadString("levelsdialog", "startimg", "0");
+    _endImageName = ReadString("levelsdialog", "endimgname", "0");
+    _endImagePos = ReadPoint("levelsdialog", "endimgpos", 0, 0);
+}
+
+void OrvanConfigFile::ReadReplay()
+{
+    _replayImage = NewImage("replay", "img", false, 1, 1);
+    _replayOverlayImage = NewImage("replay", "overlayimg", false, 1, 1);
+    _replayOverlayPos = ReadPoint("replay", "overlaypos", 0, 0);
+    _replayButton1Image = NewImage("replay", "button1img", false, 1, 1);
+    _replayButton1PosA = ReadPoint("replay", "button1posa", 0, 0);
+    _replayButton1PosB = ReadPoint("replay", "button1posb", 0, 0);
+    _replayButton2ImageA = NewImage("replay", "button2imga", false, 1, 1);
+    _replayButton2PosA = ReadPoint("replay", "button2posa", 0, 0);
+    _replayButton2ImageB = NewImage("replay", "button2imgb", false, 1, 1);
+    _replayButton2PosB = ReadPoint("replay", "button2posb", 0, 0);
+    for (int n = 1; n < RankSlots; ++n)
+        _replayRadioImages[n] = NewImage("replay", Key("radio%dimg", n), false, 1, 1);
+    _replayRadioPos = ReadPoint("replay", "radiopos", 0, 0);
+    _replayRadioSpacing = ReadInt("replay", "radiospacing", 0);
+    for (int n = 1; n < RankSlots; ++n)
+        _replayColors[n] = ReadColor("replay", Key("color%d", n));
+    _replayBoardsImage = NewImage("replay", "boardsimg", false, 1, 1);
+    _replayBoardsOutlineImage = NewImage("replay", "boardsoutlineimg", false, 1, 1);
+    _replayBoardsPos = ReadPoint("replay", "boardspos", 0, 0);
+    _replaySkullImage = NewImage("replay", "skullimg", false, 1, 1);
+    _replaySkullPos = ReadPoint("replay", "skullpos", 0, 0);
+    _replaySkullSound = ReadString("replay", "skullsound", "0");
+    _replaySkullSpeed = ReadInt("replay", "skullspeed", 0);
+    _replaySkullLoops = ReadInt("replay", "skullloops", 0);
+    _replaySliderImage = NewImage("replay", "sliderimg", false, 1, 1);
+    _replaySliderKnobImage = NewImage("replay", "sliderknobimg", false, 1, 1);
+    if (_replaySliderKnobImage)
+        _replaySliderKnobImage->UseTransparency(true, false);
+    _replaySliderPos = ReadPoint("replay", "sliderpos", 0, 0);
+    _replaySliderOrientation = ReadInt("replay", "sliderorientation", 0);
+    _replayFont1 = NewFont("replay", "font", "fontsize1", "fontstyle");
+    _replayFont2 = NewFont("replay", "font", "fontsize2", "fontstyle");
+    _replayFontColor = ReadColor("replay", "fontcol");
+    _replayFontShadowColor = ReadColor("replay", "fontshadowcol");
+    _replayTitleText = ReadString("replay", "titletext", "0");
+    _replayTitlePos = ReadPoint("replay", "titlepos", 0, 0);
+    _replayTitleColor = ReadColor("replay", "titlecol");
+    _replayTextShadow = ReadInt("replay", "replaytextshadow", 0);
+    _replayTextShadowColor = ReadColor("replay", "replaytextshadowcol");
+    _replayLevelPos = ReadPoint("replay", "levelpos", 0, 0);
+    _replayLevelColor = ReadColor("replay", "levelcol");
+    _replayYourHighestPos = ReadPoint("replay", "yourhighestpos", 0, 0);
+    _replayHighestPos = ReadPoint("replay", "highestpos", 0, 0);
+    _replayAchievedByPos = ReadPoint("replay", "achievedbypos", 0, 0);
+}
+
+void OrvanConfigFile::ReadEndRound()
+{
+    _endRoundDialogPos = ReadPoint("endround", "dialogpos", 0, 0);
+    _endRoundImage = NewImage("endround", "img", false, 1, 1);
+    _endRoundImage1 = NewImage("endround", "img1", false, 1, 1);
+    _endRoundImage1Pos = ReadPoint("endround", "img1pos", 0, 0);
+    _endRoundImage2 = NewImage("endround", "img2", false, 1, 1);
+    _endRoundImage2Pos = ReadPoint("endround", "img2pos", 0, 0);
+    _endRoundTryAgainImage = NewImage("endround", "imgtryagain", false, 1, 1);
+    _endRoundTryAgainPos = ReadPoint("endround", "imgtryagainpos", 0, 0);
+    _endRoundButton1Image = NewImage("endround", "button1img", false, 1, 1);
+    _endRoundButton1Pos = ReadPoint("endround", "button1pos", 0, 0);
+    _endRoundButton2Image = NewImage("endround", "button2img", false, 1, 1);
+    _endRoundButton2Pos = ReadPoint("endround", "button2pos", 0, 0);
+    _endRoundArrowsImage = NewImage("endround", "arrowsimg", false, 1, 1);
+    _endRoundArrowsPos = ReadPoint("endround", "arrowspos", 0, 0);
+    _endRoundXImage = NewImage("endround", "ximg", false, 1, 1);
+    _endRoundXPos = ReadPoint("endround", "xpos", 0, 0);
+    _endRoundRankImage = NewImage("endround", "rankimg", false, 1, 1);
+    _endRoundRankPos = ReadPoint("endround", "rankpos", 0, 0);
+    _endRoundRankSpace = ReadInt("endround", "rankspace", 0);
+    _endRoundPathImage = NewImage("endround", "pathimg", false, 1, 1);
+    for (int n = 1; n < PathSlots; ++n)
+        _endRoundPath[n] = ReadPoint("endround", Key("p%d", n), 0, 0);
+    // The dialog draws with fonts of the replay look, as objects of its own.
+    _endRoundFont1 = NewFont("replay", "font", "fontsize1", "fontstyle");
+    _endRoundFont2 = NewFont("replay", "font", "fontsize2", "fontstyle");
+    _endRoundFontColor = ReadColor("endround", "fontcol");
+    _endRoundTextShadow = ReadInt("endround", "textshadow", 0);
+    _endRoundFontShadowColor = ReadColor("endround", "fontshadowcol");
+    _endRoundLevelPos = ReadPoint("endround", "levelpos", 0, 0);
+    _endRoundRankOffsetY = ReadInt("endround", "rankoffsety", 0);
+    _endRoundScorePos = ReadPoint("endround", "scorepos", 0, 0);
+    _endRoundHiScorePos = ReadPoint("endround", "hiscorepos", 0, 0);
+    _endRoundAchievedByPos = ReadPoint("endround", "achievedbypos", 0, 0);
+    _endRoundStoryPos = ReadPoint("endround", "storypos", 0, 0);
+    _endRoundStoryDim = ValueAsDimension("endround", "storydim", Dimension(0, 0));
+    _endRoundStoryFontColor = ReadColor("endround", "storyfontcol");
+    _endRoundStoryFont = NewFont("endround", "storyfont", "storyfontsize", "storyfontstyle");
+    for (int n = 1; n < RankSlots; ++n)
+        _endRoundColors[n] = ReadColor("endround", Key("color%d", n));
+}
+
+void OrvanConfigFile::ReadHighScores()
+{
+    _highScoresTextColor = ReadColor("highscores", "textcolor");
+    _highScoresLevelScoresImage = NewImage("highscores", "showlevelscoresimg", false, 1, 1);
+    _highScoresGameScoresImage = NewImage("highscores", "showgamescoresimg", false, 1, 1);
+    _highScoresDoneImage = NewImage("highscores", "doneimg", false, 1, 1);
+    _highScoresButton1Pos = ReadPoint("highscores", "button1pos", 0, 0);
+    _highScoresButton2Pos = ReadPoint("highscores", "button2pos", 0, 0);
+    _highScoresLevelImage = NewImage("highscores", "level", false, 1, 1);
+    _highScoresLevelPos = ReadPoint("highscores", "levelpos", 0, 0);
+    _highScoresLevelsImage = NewImage("highscores", "levels", false, 1, 1);
+    _highScoresLevelsPos = ReadPoint("highscores", "levelspos", 0, 0);
+    _highScoresRanksImage = NewImage("highscores", "ranks", false, 1, 1);
+    _highScoresRanksPos = ReadPoint("highscores", "rankspos", 0, 0);
+    _highScoresScoresPos5 = ReadPoint("highscores", "scorespos5", 0, 0);
+    _highScoresScoresPos = ReadPoint("highscores", "scorespos", 0, 0);
+    _highScoresVerticalSpacing5 = ReadInt("highscores", "verticalspacing5", 0);
+    _highScoresVerticalSpacing = ReadInt("highscores", "verticalspacing", 0);
+    _highScoresPositionWidth = ReadInt("highscores", "positionwidth", 0);
+    _highScoresNameWidth = ReadInt("highscores", "namewidth", 0);
+    _highScoresScoreWidth = ReadInt("highscores", "scorewidth", 0);
+    _highScoresNameOffset = ReadInt("highscores", "nameoffset", 0);
+    _highScoresScoreOffset = ReadInt("highscores", "scoreoffset", 0);
+}
+
+void OrvanConfigFile::ReadMusic()
+{
+    _endRoundMusicFile = ReadString("music", "AU_ENDROUND_MUSIC", "0");
+}
+
+void OrvanConfigFile::ReadInstruct()
+{
+    _instructImage = NewImage("instruct", "img", false, 1, 1);
+    _instructInstructImage = NewImage("instruct", "instructimg", false, 1, 1);
+    _instructPos = ReadPoint("instruct", "instructpos", 0, 0);
+    _instructTextPos = ReadPoint("instruct", "instructtextpos", 0, 0);
+    _instructButtonImage = NewImage("instruct", "buttonimg", false, 1, 1);
+    _instructButtonPos = ReadPoint("instruct", "buttonpos", 0, 0);
+    _instructSkullPos = ReadPoint("instruct", "skullpos", 0, 0);
+    _instructFont = NewFont("instruct", "font", "fontsize", "fontstyle");
+    _instructFontColor = ReadColor("instruct", "fontcol");
+}
+
+void OrvanConfigFile::ReadHints()
+{
+    _hintBalloonImage = NewImage("hints", "balloon", false, 1, 1);
+    _hintDoneImage = NewImage("hints", "donesmall", false, 1, 1);
+    _hintPos = ReadPoint("hints", "hintpos", 0, 0);
+    _hintButtonPos = ReadPoint("hints", "buttonpos", 0, 0);
+    for (int n = 1; n < HintSlots; ++n)
+        _hintImages[n] = NewImage("hints", Key("hint%d", n), false, 1, 1);
+}
+
+void OrvanConfigFile::ReadText()
+{
+    const struct {
+        const char* key;
+        std::string OrvanConfigFile::*member;
+    } texts[] = {
+        {"level", &OrvanConfigFile::_textLevel},
+        {"explorer", &OrvanConfigFile::_textExplorer},
+        {"adventurer", &OrvanConfigFile::_textAdventurer},
+        {"excavator", &OrvanConfigFile::_textExcavator},
+        {"surveyor", &OrvanConfigFile::_textSurveyor},
+        {"researcher", &OrvanConfigFile::_textResearcher},
+        {"points", &OrvanConfigFile::_textPoints},
+        {"highgame", &OrvanConfigFile::_textHighGame},
+        {"first", &OrvanConfigFile::_textFirst},
+        {"second", &OrvanConfigFile::_textSecond},
+        {"third", &OrvanConfigFile::_textThird},
+        {"th", &OrvanConfigFile::_textTh},
+        {"highlevel", &OrvanConfigFile::_textHighLevel},
+        {"yourhighest", &OrvanConfigFile::_textYourHighest},
+        {"highest", &OrvanConfigFile::_textHighest},
+        {"achievedby", &OrvanConfigFile::_textAchievedBy},
+        {"skip1", &OrvanConfigFile::_textSkip1},
+        {"score", &OrvanConfigFile::_textScore},
+        {"skip2", &OrvanConfigFile::_textSkip2},
+        {"skip3", &OrvanConfigFile::_textSkip3},
+        {"accept", &OrvanConfigFile::_textAccept},
+        {"enterreplay", &OrvanConfigFile::_textEnterReplay},
+        {"replay1", &OrvanConfigFile::_textReplay1},
+        {"replay2", &OrvanConfigFile::_textReplay2},
+        {"replay3", &OrvanConfigFile::_textReplay3},
+        {"replay4", &OrvanConfigFile::_textReplay4},
+        {"continue", &OrvanConfigFile::_textContinue},
+        {"return", &OrvanConfigFile::_textReturn},
+        {"autosave", &OrvanConfigFile::_textAutosave},
+        {"return1", &OrvanConfigFile::_textReturn1},
+        {"return2", &OrvanConfigFile::_textReturn2},
+        {"return3", &OrvanConfigFile::_textReturn3},
+        {"return4", &OrvanConfigFile::_textReturn4},
+        {"return5", &OrvanConfigFile::_textReturn5},
+        {"return6", &OrvanConfigFile::_textReturn6},
+        {"restart", &OrvanConfigFile::_textRestart},
+        {"endgame1", &OrvanConfigFile::_textEndGame1},
+        {"endgame2", &OrvanConfigFile::_textEndGame2},
+        {"endgame3", &OrvanConfigFile::_textEndGame3},
+        {"endgame4", &OrvanConfigFile::_textEndGame4},
+        {"alsolose", &OrvanConfigFile::_textAlsoLose},
+        {"empty", &OrvanConfigFile::_textEmpty},
+    };
+    for (const auto& text : texts)
+        this->*text.member = ReadString("text", text.key, "0");
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 #include "BoardTestSupport.h"
 #include "framework/runtime/ConfigFile.h"
+#include "framework/runtime/DebugLifetime.h"
 #include "framework/stage/Audio.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
@@ -263,4 +267,514 @@ TEST_F(OrvanConfig, LoadsAndFreesItsImagesFontsAndSounds)
     EXPECT_FALSE(Audio::IsOpen());
     TTF_Quit();
     Canvas::SetDefaultPixelFormat(nullptr);
+}
+
+namespace {
+
+using ImageMember = Image* OrvanConfigFile::*;
+using PointMember = Point OrvanConfigFile::*;
+using IntMember = int OrvanConfigFile::*;
+using ColorMember = Color OrvanConfigFile::*;
+using TextMember = std::string OrvanConfigFile::*;
+
+struct ImageKey {
+    const char* section;
+    const char* key;
+    ImageMember member;
+    int columns;
+    bool ownFormat;
+};
+
+// Every single image of the round screen and dialog sections, with the frames it is cut into.
+const ImageKey kScreenImages[] = {
+    {"bigtext", "imgnums", &OrvanConfigFile::_bigTextDigitsImage, 10, false},
+    {"overlays", "top", &OrvanConfigFile::_overlayTopImage, 1, false},
+    {"overlays", "left", &OrvanConfigFile::_overlayLeftImage, 1, false},
+    {"overlays", "bottom", &OrvanConfigFile::_overlayBottomImage, 1, false},
+    {"overlays", "right", &OrvanConfigFile::_overlayRightImage, 1, false},
+    {"overlays", "logo", &OrvanConfigFile::_logoImage, 1, true},
+    {"lives", "img", &OrvanConfigFile::_livesImage, 2, true},
+    {"lives", "imgnums", &OrvanConfigFile::_livesDigitsImage, OrvanConfigFile::LivesDigitFrames, true},
+    {"replay", "img", &OrvanConfigFile::_replayImage, 1, false},
+    {"replay", "overlayimg", &OrvanConfigFile::_replayOverlayImage, 1, false},
+    {"replay", "button1img", &OrvanConfigFile::_replayButton1Image, 1, false},
+    {"replay", "button2imga", &OrvanConfigFile::_replayButton2ImageA, 1, false},
+    {"replay", "button2imgb", &OrvanConfigFile::_replayButton2ImageB, 1, false},
+    {"replay", "boardsimg", &OrvanConfigFile::_replayBoardsImage, 1, false},
+    {"replay", "boardsoutlineimg", &OrvanConfigFile::_replayBoardsOutlineImage, 1, false},
+    {"replay", "skullimg", &OrvanConfigFile::_replaySkullImage, 1, false},
+    {"replay", "sliderimg", &OrvanConfigFile::_replaySliderImage, 1, false},
+    {"replay", "sliderknobimg", &OrvanConfigFile::_replaySliderKnobImage, 1, false},
+    {"endround", "img", &OrvanConfigFile::_endRoundImage, 1, false},
+    {"endround", "img1", &OrvanConfigFile::_endRoundImage1, 1, false},
+    {"endround", "img2", &OrvanConfigFile::_endRoundImage2, 1, false},
+    {"endround", "imgtryagain", &OrvanConfigFile::_endRoundTryAgainImage, 1, false},
+    {"endround", "button1img", &OrvanConfigFile::_endRoundButton1Image, 1, false},
+    {"endround", "button2img", &OrvanConfigFile::_endRoundButton2Image, 1, false},
+    {"endround", "arrowsimg", &OrvanConfigFile::_endRoundArrowsImage, 1, false},
+    {"endround", "ximg", &OrvanConfigFile::_endRoundXImage, 1, false},
+    {"endround", "rankimg", &OrvanConfigFile::_endRoundRankImage, 1, false},
+    {"endround", "pathimg", &OrvanConfigFile::_endRoundPathImage, 1, false},
+    {"highscores", "showlevelscoresimg", &OrvanConfigFile::_highScoresLevelScoresImage, 1, false},
+    {"highscores", "showgamescoresimg", &OrvanConfigFile::_highScoresGameScoresImage, 1, false},
+    {"highscores", "doneimg", &OrvanConfigFile::_highScoresDoneImage, 1, false},
+    {"highscores", "level", &OrvanConfigFile::_highScoresLevelImage, 1, false},
+    {"highscores", "levels", &OrvanConfigFile::_highScoresLevelsImage, 1, false},
+    {"highscores", "ranks", &OrvanConfigFile::_highScoresRanksImage, 1, false},
+    {"instruct", "img", &OrvanConfigFile::_instructImage, 1, false},
+    {"instruct", "instructimg", &OrvanConfigFile::_instructInstructImage, 1, false},
+    {"instruct", "buttonimg", &OrvanConfigFile::_instructButtonImage, 1, false},
+    {"hints", "balloon", &OrvanConfigFile::_hintBalloonImage, 1, false},
+    {"hints", "donesmall", &OrvanConfigFile::_hintDoneImage, 1, false},
+};
+
+// The tables indexed from 1: pattern, section, the element of N, how many and the frames.
+struct ImageTable {
+    const char* section;
+    const char* pattern;
+    std::function<Image*(OrvanConfigFile&, int)> element;
+    int count;
+    int columns;
+};
+
+const ImageTable kScreenImageTables[] = {
+    {"bigtext", "img%d", [](OrvanConfigFile& c, int n) { return c._bigTextImages[n]; }, 6, 1},
+    {"timer", "img%d", [](OrvanConfigFile& c, int n) { return c._timerImages[n]; }, 5, 3},
+    {"timer", "imgtongue%d", [](OrvanConfigFile& c, int n) { return c._timerTongueImages[n]; }, 5, 1},
+    {"timer", "imgeye%d", [](OrvanConfigFile& c, int n) { return c._timerEyeImages[n]; }, 5, 1},
+    {"menubutton", "img%d", [](OrvanConfigFile& c, int n) { return c._menuButtonImages[n]; }, 5, 4},
+    {"replay", "radio%dimg", [](OrvanConfigFile& c, int n) { return c._replayRadioImages[n]; }, 5, 1},
+    {"hints", "hint%d", [](OrvanConfigFile& c, int n) { return c._hintImages[n]; }, 8, 1},
+};
+
+struct PointKey {
+    const char* section;
+    const char* key;
+    PointMember member;
+};
+
+const PointKey kScreenPoints[] = {
+    {"bigtext", "pos", &OrvanConfigFile::_bigTextPos},
+    {"bigtext", "centerpos", &OrvanConfigFile::_bigTextCenterPos},
+    {"bigtext", "bonuspos", &OrvanConfigFile::_bonusPos},
+    {"bigtext", "bonusdigitspos", &OrvanConfigFile::_bonusDigitsPos},
+    {"bigtext", "bonusdigitsoffsetpos", &OrvanConfigFile::_bonusDigitsOffsetPos},
+    {"overlays", "toppos", &OrvanConfigFile::_overlayTopPos},
+    {"overlays", "leftpos", &OrvanConfigFile::_overlayLeftPos},
+    {"overlays", "bottompos", &OrvanConfigFile::_overlayBottomPos},
+    {"overlays", "rightpos", &OrvanConfigFile::_overlayRightPos},
+    {"overlays", "logopos", &OrvanConfigFile::_logoPos},
+    {"timer", "pos", &OrvanConfigFile::_timerPos},
+    {"timer", "baroffset", &OrvanConfigFile::_timerBarOffset},
+    {"timer", "eyepos", &OrvanConfigFile::_timerEyePos},
+    {"menubutton", "pos", &OrvanConfigFile::_menuButtonPos},
+    {"lives", "pos", &OrvanConfigFile::_livesPos},
+    {"lives", "numspos", &OrvanConfigFile::_livesNumsPos},
+    {"levellable", "pos", &OrvanConfigFile::_levelLabelPos},
+    {"score", "pos", &OrvanConfigFile::_scorePos},
+    {"score", "lablepos", &OrvanConfigFile::_scoreLabelPos},
+    {"score", "shadow", &OrvanConfigFile::_scoreShadow},
+    {"levelsdialog", "between0continuepos", &OrvanConfigFile::_between0ContinuePos},
+    {"levelsdialog", "endimgpos", &OrvanConfigFile::_endImagePos},
+    {"replay", "overlaypos", &OrvanConfigFile::_replayOverlayPos},
+    {"replay", "button1posa", &OrvanConfigFile::_replayButton1PosA},
+    {"replay", "button1posb", &OrvanConfigFile::_replayButton1PosB},
+    {"replay", "button2posa", &OrvanConfigFile::_replayButton2PosA},
+    {"replay", "button2posb", &OrvanConfigFile::_replayButton2PosB},
+    {"replay", "radiopos", &OrvanConfigFile::_replayRadioPos},
+    {"replay", "boardspos", &OrvanConfigFile::_replayBoardsPos},
+    {"replay", "skullpos", &OrvanConfigFile::_replaySkullPos},
+    {"replay", "sliderpos", &OrvanConfigFile::_replaySliderPos},
+    {"replay", "titlepos", &OrvanConfigFile::_replayTitlePos},
+    {"replay", "levelpos", &OrvanConfigFile::_replayLevelPos},
+    {"replay", "yourhighestpos", &OrvanConfigFile::_replayYourHighestPos},
+    {"replay", "highestpos", &OrvanConfigFile::_replayHighestPos},
+    {"replay", "achievedbypos", &OrvanConfigFile::_replayAchievedByPos},
+    {"endround", "dialogpos", &OrvanConfigFile::_endRoundDialogPos},
+    {"endround", "img1pos", &OrvanConfigFile::_endRoundImage1Pos},
+    {"endround", "img2pos", &OrvanConfigFile::_endRoundImage2Pos},
+    {"endround", "imgtryagainpos", &OrvanConfigFile::_endRoundTryAgainPos},
+    {"endround", "button1pos", &OrvanConfigFile::_endRoundButton1Pos},
+    {"endround", "button2pos", &OrvanConfigFile::_endRoundButton2Pos},
+    {"endround", "arrowspos", &OrvanConfigFile::_endRoundArrowsPos},
+    {"endround", "xpos", &OrvanConfigFile::_endRoundXPos},
+    {"endround", "rankpos", &OrvanConfigFile::_endRoundRankPos},
+    {"endround", "levelpos", &OrvanConfigFile::_endRoundLevelPos},
+    {"endround", "scorepos", &OrvanConfigFile::_endRoundScorePos},
+    {"endround", "hiscorepos", &OrvanConfigFile::_endRoundHiScorePos},
+    {"endround", "achievedbypos", &OrvanConfigFile::_endRoundAchievedByPos},
+    {"endround", "storypos", &OrvanConfigFile::_endRoundStoryPos},
+    {"highscores", "button1pos", &OrvanConfigFile::_highScoresButton1Pos},
+    {"highscores", "button2pos", &OrvanConfigFile::_highScoresButton2Pos},
+    {"highscores", "levelpos", &OrvanConfigFile::_highScoresLevelPos},
+    {"highscores", "levelspos", &OrvanConfigFile::_highScoresLevelsPos},
+    {"highscores", "rankspos", &OrvanConfigFile::_highScoresRanksPos},
+    {"highscores", "scorespos5", &OrvanConfigFile::_highScoresScoresPos5},
+    {"highscores", "scorespos", &OrvanConfigFile::_highScoresScoresPos},
+    {"instruct", "instructpos", &OrvanConfigFile::_instructPos},
+    {"instruct", "instructtextpos", &OrvanConfigFile::_instructTextPos},
+    {"instruct", "buttonpos", &OrvanConfigFile::_instructButtonPos},
+    {"instruct", "skullpos", &OrvanConfigFile::_instructSkullPos},
+    {"hints", "hintpos", &OrvanConfigFile::_hintPos},
+    {"hints", "buttonpos", &OrvanConfigFile::_hintButtonPos},
+};
+
+struct IntKey {
+    const char* section;
+    const char* key;
+    IntMember member;
+};
+
+const IntKey kScreenInts[] = {
+    {"bigtext", "speed", &OrvanConfigFile::_bigTextSpeed},
+    {"bigtext", "delayspeed", &OrvanConfigFile::_bigTextDelaySpeed},
+    {"timer", "ticks", &OrvanConfigFile::_timerTicks},
+    {"score", "width", &OrvanConfigFile::_scoreWidth},
+    {"score", "lablewidth", &OrvanConfigFile::_scoreLabelWidth},
+    {"replay", "radiospacing", &OrvanConfigFile::_replayRadioSpacing},
+    {"replay", "skullspeed", &OrvanConfigFile::_replaySkullSpeed},
+    {"replay", "skullloops", &OrvanConfigFile::_replaySkullLoops},
+    {"replay", "sliderorientation", &OrvanConfigFile::_replaySliderOrientation},
+    {"replay", "replaytextshadow", &OrvanConfigFile::_replayTextShadow},
+    {"endround", "rankspace", &OrvanConfigFile::_endRoundRankSpace},
+    {"endround", "textshadow", &OrvanConfigFile::_endRoundTextShadow},
+    {"endround", "rankoffsety", &OrvanConfigFile::_endRoundRankOffsetY},
+    {"highscores", "verticalspacing5", &OrvanConfigFile::_highScoresVerticalSpacing5},
+    {"highscores", "verticalspacing", &OrvanConfigFile::_highScoresVerticalSpacing},
+    {"highscores", "positionwidth", &OrvanConfigFile::_highScoresPositionWidth},
+    {"highscores", "namewidth", &OrvanConfigFile::_highScoresNameWidth},
+    {"highscores", "scorewidth", &OrvanConfigFile::_highScoresScoreWidth},
+    {"highscores", "nameoffset", &OrvanConfigFile::_highScoresNameOffset},
+    {"highscores", "scoreoffset", &OrvanConfigFile::_highScoresScoreOffset},
+};
+
+struct ColorKey {
+    const char* section;
+    const char* key;
+    ColorMember member;
+};
+
+const ColorKey kScreenColors[] = {
+    {"score", "col", &OrvanConfigFile::_scoreColor},
+    {"replay", "fontcol", &OrvanConfigFile::_replayFontColor},
+    {"replay", "fontshadowcol", &OrvanConfigFile::_replayFontShadowColor},
+    {"replay", "titlecol", &OrvanConfigFile::_replayTitleColor},
+    {"replay", "replaytextshadowcol", &OrvanConfigFile::_replayTextShadowColor},
+    {"replay", "levelcol", &OrvanConfigFile::_replayLevelColor},
+    {"endround", "fontcol", &OrvanConfigFile::_endRoundFontColor},
+    {"endround", "fontshadowcol", &OrvanConfigFile::_endRoundFontShadowColor},
+    {"endround", "storyfontcol", &OrvanConfigFile::_endRoundStoryFontColor},
+    {"highscores", "textcolor", &OrvanConfigFile::_highScoresTextColor},
+    {"instruct", "fontcol", &OrvanConfigFile::_instructFontColor},
+};
+
+struct TextKey {
+    const char* section;
+    const char* key;
+    TextMember member;
+};
+
+const TextKey kScreenTexts[] = {
+    {"levelsdialog", "between0img", &OrvanConfigFile::_between0ImageName},
+    {"levelsdialog", "betweenbackimg", &OrvanConfigFile::_betweenBackImageName},
+    {"levelsdialog", "againimg", &OrvanConfigFile::_againImageName},
+    {"levelsdialog", "menuimg", &OrvanConfigFile::_menuImageName},
+    {"levelsdialog", "continueimg", &OrvanConfigFile::_continueImageName},
+    {"levelsdialog", "startimg", &OrvanConfigFile::_startImageName},
+    {"levelsdialog", "endimgname", &OrvanConfigFile::_endImageName},
+    {"replay", "skullsound", &OrvanConfigFile::_replaySkullSound},
+    {"replay", "titletext", &OrvanConfigFile::_replayTitleText},
+    {"music", "AU_ENDROUND_MUSIC", &OrvanConfigFile::_endRoundMusicFile},
+    {"text", "level", &OrvanConfigFile::_textLevel},
+    {"text", "explorer", &OrvanConfigFile::_textExplorer},
+    {"text", "adventurer", &OrvanConfigFile::_textAdventurer},
+    {"text", "excavator", &OrvanConfigFile::_textExcavator},
+    {"text", "surveyor", &OrvanConfigFile::_textSurveyor},
+    {"text", "researcher", &OrvanConfigFile::_textResearcher},
+    {"text", "points", &OrvanConfigFile::_textPoints},
+    {"text", "highgame", &OrvanConfigFile::_textHighGame},
+    {"text", "first", &OrvanConfigFile::_textFirst},
+    {"text", "second", &OrvanConfigFile::_textSecond},
+    {"text", "third", &OrvanConfigFile::_textThird},
+    {"text", "th", &OrvanConfigFile::_textTh},
+    {"text", "highlevel", &OrvanConfigFile::_textHighLevel},
+    {"text", "yourhighest", &OrvanConfigFile::_textYourHighest},
+    {"text", "highest", &OrvanConfigFile::_textHighest},
+    {"text", "achievedby", &OrvanConfigFile::_textAchievedBy},
+    {"text", "skip1", &OrvanConfigFile::_textSkip1},
+    {"text", "score", &OrvanConfigFile::_textScore},
+    {"text", "skip2", &OrvanConfigFile::_textSkip2},
+    {"text", "skip3", &OrvanConfigFile::_textSkip3},
+    {"text", "accept", &OrvanConfigFile::_textAccept},
+    {"text", "enterreplay", &OrvanConfigFile::_textEnterReplay},
+    {"text", "replay1", &OrvanConfigFile::_textReplay1},
+    {"text", "replay2", &OrvanConfigFile::_textReplay2},
+    {"text", "replay3", &OrvanConfigFile::_textReplay3},
+    {"text", "replay4", &OrvanConfigFile::_textReplay4},
+    {"text", "continue", &OrvanConfigFile::_textContinue},
+    {"text", "return", &OrvanConfigFile::_textReturn},
+    {"text", "autosave", &OrvanConfigFile::_textAutosave},
+    {"text", "return1", &OrvanConfigFile::_textReturn1},
+    {"text", "return2", &OrvanConfigFile::_textReturn2},
+    {"text", "return3", &OrvanConfigFile::_textReturn3},
+    {"text", "return4", &OrvanConfigFile::_textReturn4},
+    {"text", "return5", &OrvanConfigFile::_textReturn5},
+    {"text", "return6", &OrvanConfigFile::_textReturn6},
+    {"text", "restart", &OrvanConfigFile::_textRestart},
+    {"text", "endgame1", &OrvanConfigFile::_textEndGame1},
+    {"text", "endgame2", &OrvanConfigFile::_textEndGame2},
+    {"text", "endgame3", &OrvanConfigFile::_textEndGame3},
+    {"text", "endgame4", &OrvanConfigFile::_textEndGame4},
+    {"text", "alsolose", &OrvanConfigFile::_textAlsoLose},
+    {"text", "empty", &OrvanConfigFile::_textEmpty},
+};
+
+std::string Numbered(const char* pattern, int n)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, pattern, n);
+    return key;
+}
+
+// A 24-bit strip of 40 x 40 frames.
+void WriteStrip(const std::string& path, int frames)
+{
+    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 40 * frames, 40, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(strip, nullptr);
+    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, 200, 90, 40));
+    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
+    SDL_FreeSurface(strip);
+}
+
+std::string StripFor(int columns) { return "images/strip" + std::to_string(columns) + ".bmp"; }
+
+// The game's own media context: fonts started, a 16-bit default pixel format. The marker files
+// raise the log level of every new object, so that the readers' misses (level 1) are written.
+class ScreenSections : public OrvanConfig {
+protected:
+    void SetUp() override
+    {
+        OrvanConfig::SetUp();
+        std::filesystem::create_directory("debug");
+        WriteFile("debug/Profile.all", "");
+        WriteFile("debug/Profile.2", "");
+        DebugLifetime::ResetProbe();
+        DebugLifetime::SetDebugLevel("OrvanConfigFile", nullptr, 0);
+        ASSERT_EQ(TTF_Init(), 0);
+        SDL_Surface* model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+        Canvas::SetDefaultPixelFormat(model->format);
+        SDL_FreeSurface(model);
+        std::filesystem::create_directory("images");
+        for (int columns : {1, 2, 3, 4, 10, OrvanConfigFile::LivesDigitFrames})
+            WriteStrip(StripFor(columns), columns);
+    }
+    void TearDown() override
+    {
+        Canvas::SetDefaultPixelFormat(nullptr);
+        TTF_Quit();
+        DebugLifetime::ResetProbe();
+        OrvanConfig::TearDown();
+    }
+
+    // Sections in file order, each with its lines.
+    void Add(const std::string& section, const std::string& line) { _sections[section].push_back(line); }
+    void Write()
+    {
+        std::vector<std::string> lines;
+        for (const auto& [section, entries] : _sections) {
+            lines.push_back("[" + section + "]");
+            lines.insert(lines.end(), entries.begin(), entries.end());
+        }
+        WriteLines("orvan.cfg", lines);
+    }
+
+    const std::string _font = std::string(ORVANDEL_DATA_DIR) + "/fonts/arial.ttf";
+
+private:
+    std::map<std::string, std::vector<std::string>> _sections;
+};
+
+} // namespace
+
+TEST_F(ScreenSections, TakeTheirDefaultsWithoutTheirKeys)
+{
+    WriteConfig("orvan.cfg", {"[game]", "lives=4"});
+    OrvanConfigFile config("orvan.cfg", false);
+    for (const ImageKey& image : kScreenImages)
+        EXPECT_EQ(config.*image.member, nullptr) << image.section << "/" << image.key;
+    for (const ImageTable& table : kScreenImageTables)
+        for (int n = 0; n <= table.count; ++n)
+            EXPECT_EQ(table.element(config, n), nullptr) << table.section << "/" << Numbered(table.pattern, n);
+    for (const PointKey& point : kScreenPoints)
+        EXPECT_EQ(config.*point.member, Point(0, 0)) << point.section << "/" << point.key;
+    for (const IntKey& number : kScreenInts)
+        EXPECT_EQ(config.*number.member, 0) << number.section << "/" << number.key;
+    for (const ColorKey& colour : kScreenColors)
+        EXPECT_TRUE(config.*colour.member == Color(0, 0, 0, 255)) << colour.section << "/" << colour.key;
+    for (const TextKey& text : kScreenTexts)
+        EXPECT_EQ(config.*text.member, "0") << text.section << "/" << text.key;
+    EXPECT_EQ(config._bigTextScale, 0.0);
+    EXPECT_EQ(config._endRoundStoryDim, Dimension(0, 0));
+    for (Font* font : {config._scoreFont, config._replayFont1, config._replayFont2, config._endRoundFont1,
+                       config._endRoundFont2, config._endRoundStoryFont, config._instructFont})
+        EXPECT_EQ(font, nullptr);
+    for (int n = 0; n < OrvanConfigFile::RankSlots; ++n) {
+        EXPECT_TRUE(config._levelLabelColors[n] == Color(0, 0, 0, 255));
+        EXPECT_TRUE(config._replayColors[n] == Color(0, 0, 0, 255));
+        EXPECT_TRUE(config._endRoundColors[n] == Color(0, 0, 0, 255));
+    }
+    for (int n = 0; n < OrvanConfigFile::BigTextSlots; ++n)
+        EXPECT_EQ(config._bigTextOffsets[n], 0);
+    for (int n = 0; n < OrvanConfigFile::PathSlots; ++n)
+        EXPECT_EQ(config._endRoundPath[n], Point(0, 0));
+    // Each miss is logged once, under the reader's own name.
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile timer/ticks does not exist"), 1);
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile hints/hint8 does not exist"), 1);
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile music/AU_ENDROUND_MUSIC does not exist"), 1);
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile text/empty does not exist"), 1);
+}
+
+TEST_F(ScreenSections, ReadEveryKeyIntoItsOwnMember)
+{
+    for (const ImageKey& image : kScreenImages)
+        Add(image.section, std::string(image.key) + "=" + StripFor(image.columns));
+    for (const ImageTable& table : kScreenImageTables)
+        for (int n = 1; n <= table.count; ++n)
+            Add(table.section, Numbered(table.pattern, n) + "=" + StripFor(table.columns));
+    // Distinct values, so that two members read from one key or a key read twice show.
+    int serial = 1;
+    for (const PointKey& point : kScreenPoints) {
+        Add(point.section, std::string(point.key) + "=" + std::to_string(serial) + "," + std::to_string(-serial));
+        ++serial;
+    }
+    for (const IntKey& number : kScreenInts)
+        Add(number.section, std::string(number.key) + "=" + std::to_string(serial++) + ".9");
+    for (const ColorKey& colour : kScreenColors)
+        Add(colour.section, std::string(colour.key) + "=" + std::to_string(serial++) + ",1,2");
+    for (const TextKey& text : kScreenTexts)
+        Add(text.section, std::string(text.key) + "=" + text.section + " " + text.key);
+    for (int n = 1; n <= 6; ++n)
+        Add("bigtext", Numbered("bigtextoffset%d=", n) + std::to_string(100 + n));
+    for (int n = 1; n <= 5; ++n) {
+        Add("levellable", Numbered("col%d=", n) + std::to_string(n) + ",10,10");
+        Add("replay", Numbered("color%d=", n) + std::to_string(n) + ",20,20");
+        Add("endround", Numbered("color%d=", n) + std::to_string(n) + ",30,30");
+    }
+    for (int n = 1; n <= 36; ++n)
+        Add("endround", Numbered("p%d=", n) + std::to_string(n) + ",36");
+    Add("bigtext", "scale=1.25");
+    Add("endround", "storydim=240,120");
+    Add("score", "font=" + _font);
+    Add("score", "fontsize=28");
+    Add("score", "fontstyle=0");
+    Add("replay", "font=" + _font);
+    Add("replay", "fontsize1=20");
+    Add("replay", "fontsize2=14");
+    Add("replay", "fontstyle=1");
+    Add("endround", "storyfont=" + _font);
+    Add("endround", "storyfontsize=15");
+    Add("endround", "storyfontstyle=0");
+    Add("instruct", "font=" + _font);
+    Add("instruct", "fontstyle=0");
+    Write();
+
+    {
+        OrvanConfigFile config("orvan.cfg", false);
+        for (const ImageKey& image : kScreenImages) {
+            SCOPED_TRACE(std::string(image.section) + "/" + image.key);
+            Image* loaded = config.*image.member;
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetW(), 40) << "cut into the wrong number of frames";
+            const int depth = loaded->GetCanvas()->GetSurface()->format->BitsPerPixel;
+            EXPECT_EQ(depth != 16, image.ownFormat);
+        }
+        for (const ImageTable& table : kScreenImageTables) {
+            EXPECT_EQ(table.element(config, 0), nullptr);
+            for (int n = 1; n <= table.count; ++n) {
+                Image* loaded = table.element(config, n);
+                ASSERT_NE(loaded, nullptr) << table.section << "/" << Numbered(table.pattern, n);
+                EXPECT_EQ(loaded->GetW(), 40) << table.section << "/" << Numbered(table.pattern, n);
+            }
+        }
+        serial = 1;
+        for (const PointKey& point : kScreenPoints) {
+            EXPECT_EQ(config.*point.member, Point(serial, -serial)) << point.section << "/" << point.key;
+            ++serial;
+        }
+        for (const IntKey& number : kScreenInts)
+            EXPECT_EQ(config.*number.member, serial++) << number.section << "/" << number.key;
+        for (const ColorKey& colour : kScreenColors)
+            EXPECT_TRUE(config.*colour.member == Color(serial++, 1, 2, 255)) << colour.section << "/" << colour.key;
+        for (const TextKey& text : kScreenTexts)
+            EXPECT_EQ(config.*text.member, std::string(text.section) + " " + text.key);
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(config._bigTextOffsets[n], 100 + n);
+        for (int n = 1; n <= 5; ++n) {
+            EXPECT_TRUE(config._levelLabelColors[n] == Color(n, 10, 10, 255)) << n;
+            EXPECT_TRUE(config._replayColors[n] == Color(n, 20, 20, 255)) << n;
+            EXPECT_TRUE(config._endRoundColors[n] == Color(n, 30, 30, 255)) << n;
+        }
+        for (int n = 1; n <= 36; ++n)
+            EXPECT_EQ(config._endRoundPath[n], Point(n, 36));
+        EXPECT_DOUBLE_EQ(config._bigTextScale, 1.25);
+        EXPECT_EQ(config._endRoundStoryDim, Dimension(240, 120));
+
+        // The slider knob is keyed on its top-left colour; the track is not.
+        EXPECT_TRUE(config._replaySliderKnobImage->GetCanvas()->GetSurface()->flags & SDL_SRCCOLORKEY);
+        EXPECT_FALSE(config._replaySliderImage->GetCanvas()->GetSurface()->flags & SDL_SRCCOLORKEY);
+
+        // Four fonts from the replay keys: two sizes, and the end-of-round pair its own objects.
+        for (Font* font : {config._scoreFont, config._replayFont1, config._replayFont2, config._endRoundFont1,
+                           config._endRoundFont2, config._endRoundStoryFont, config._instructFont}) {
+            ASSERT_NE(font, nullptr);
+            EXPECT_TRUE(font->IsOpen());
+        }
+        EXPECT_NE(config._endRoundFont1, config._replayFont1);
+        EXPECT_NE(config._endRoundFont2, config._replayFont2);
+        EXPECT_EQ(config._endRoundFont1->GetH(), config._replayFont1->GetH());
+        EXPECT_EQ(config._endRoundFont2->GetH(), config._replayFont2->GetH());
+        EXPECT_GT(config._replayFont1->GetH(), config._replayFont2->GetH());
+        // A font without a size key takes 16.
+        EXPECT_EQ(config._instructFont->GetH(), Font(_font, 16).GetH());
+    }
+    // Every key these sections read was given (the instructions font's size alone is left out).
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile instruct/fontsize does not exist"), 1);
+    for (const char* section : {"bigtext", "overlays", "timer", "menubutton", "score", "lives", "levellable",
+                                "levelsdialog", "replay", "endround", "highscores", "music", "hints", "text"})
+        EXPECT_EQ(LogCount(std::string("OrvanConfigFile ") + section + "/"), 0) << section;
+}
+
+TEST_F(ScreenSections, IndexedTablesStartAtOneAndStopAtTheirEnd)
+{
+    WriteConfig("orvan.cfg",
+                {"[bigtext]", "bigtextoffset0=9", "bigtextoffset3=20", "img0=" + StripFor(1), "img2=" + StripFor(1),
+                 "img7=" + StripFor(1), "[timer]", "img2=" + StripFor(3), "imgtongue2=" + StripFor(1),
+                 "imgtongue4=" + StripFor(1), "imgeye3=", "[levellable]", "col0=9,9,9", "col5=1,2,3",
+                 "[endround]", "p0=5,5", "p1=10,20", "p36=30,40", "color2=7,8,9", "[hints]", "hint9=" + StripFor(1),
+                 "[replay]", "radio0img=" + StripFor(1)});
+    OrvanConfigFile config("orvan.cfg", false);
+    EXPECT_EQ(config._bigTextOffsets[0], 0);
+    EXPECT_EQ(config._bigTextOffsets[3], 20);
+    EXPECT_EQ(config._bigTextImages[0], nullptr);
+    EXPECT_NE(config._bigTextImages[2], nullptr);
+    EXPECT_EQ(config._replayRadioImages[0], nullptr);
+    // One level's missing tongue leaves the others theirs; an empty value is a missing image.
+    EXPECT_NE(config._timerTongueImages[2], nullptr);
+    EXPECT_EQ(config._timerTongueImages[3], nullptr);
+    EXPECT_NE(config._timerTongueImages[4], nullptr);
+    EXPECT_EQ(config._timerEyeImages[3], nullptr);
+    EXPECT_TRUE(config._levelLabelColors[0] == Color(0, 0, 0, 255));
+    EXPECT_TRUE(config._levelLabelColors[5] == Color(1, 2, 3, 255));
+    EXPECT_TRUE(config._endRoundColors[1] == Color(0, 0, 0, 255));
+    EXPECT_TRUE(config._endRoundColors[2] == Color(7, 8, 9, 255));
+    EXPECT_EQ(config._endRoundPath[0], Point(0, 0));
+    EXPECT_EQ(config._endRoundPath[1], Point(10, 20));
+    EXPECT_EQ(config._endRoundPath[2], Point(0, 0));
+    EXPECT_EQ(config._endRoundPath[36], Point(30, 40));
+    // Keys past the end of a table, or at 0, are never looked up.
+    for (const char* key : {"endround/p37 ", "endround/p0 ", "bigtext/img7 ", "bigtext/img0 ", "hints/hint9 ",
+                            "hints/hint0 ", "timer/img6 ", "menubutton/img6 ", "levellable/col6 ", "replay/color6 "})
+        EXPECT_EQ(LogCount(key), 0) << key;
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile endround/p35 does not exist"), 1);
+    EXPECT_EQ(LogCount("INFO: OrvanConfigFile timer/imgtongue3 does not exist"), 1);
 }

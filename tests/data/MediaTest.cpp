@@ -13,7 +13,7 @@ using data_testing::ReadConfig;
 
 namespace {
 
-const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg"};
+const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg"};
 
 // What the engine loads at start-up without a configuration file naming it.
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",
@@ -67,8 +67,13 @@ TEST(DataSet, ConfigurationFilesAreWellFormedText)
     }
     const ConfigText orvan = ReadConfig("cfg/orvan.cfg");
     for (const char* section : {"game", "lose", "spacesitems", "popuppoints", "sounds", "music", "level1", "level2", "level3",
-                                "level4", "level5"}) {
+                                "level4", "level5", "bigtext", "overlays", "timer", "menubutton", "lives", "levellable",
+                                "score", "levelsdialog", "replay", "endround", "highscores", "instruct", "hints", "text"}) {
         EXPECT_TRUE(orvan.sections.count(section)) << "cfg/orvan.cfg lacks [" << section << "]";
+    }
+    const ConfigText splash = ReadConfig("cfg/splash.cfg");
+    for (const char* section : {"background", "arrowcursor", "handcursor", "waitcursor"}) {
+        EXPECT_TRUE(splash.sections.count(section)) << "cfg/splash.cfg lacks [" << section << "]";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,40 +85,91 @@ TEST(DataSet, EveryStripCutsIntoWholeFrames)
     }
 }
 
+namespace {
+
+// The engine keys on the top-left pixel; a key declared in the file would turn into black.
+void ExpectKeyedOnTopLeft(const std::string& file)
+{
+    SCOPED_TRACE(file);
+    LoadedImage image(file);
+    ASSERT_TRUE(image);
+    SDL_Surface* surface = image.surface();
+    EXPECT_FALSE(surface->flags & SDL_SRCCOLORKEY);
+    EXPECT_FALSE(image.HasAlphaChannel());
+    const SDL_Color key = image.Pixel(0, 0);
+    int keyed = 0;
+    int fringe = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            const SDL_Color c = image.Pixel(x, y);
+            if (data_testing::SameColour(c, key)) {
+                ++keyed;
+            } else if (NearMagenta(c)) {
+                ++fringe;
+            }
+        }
+    }
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".jpg") {
+        // A JPEG button is a full rectangle: its corner colour must not eat holes into the face.
+        EXPECT_LT(keyed, surface->w * surface->h / 50) << "pixels of the key colour";
+    } else {
+        EXPECT_TRUE(data_testing::SameColour(key, kMagenta));
+        EXPECT_EQ(fringe, 0) << "pixels close to the key colour but not it";
+        EXPECT_GT(keyed, 0);
+    }
+}
+
+} // namespace
+
 TEST(DataSet, KeyedImagesKeyOnTheirTopLeftColourAlone)
 {
     for (const Strip& s : Strips()) {
-        if (!s.keyed) {
-            continue;
+        if (s.keyed) {
+            ExpectKeyedOnTopLeft(s.file);
         }
-        SCOPED_TRACE(s.file);
-        LoadedImage image(s.file);
-        ASSERT_TRUE(image);
-        SDL_Surface* surface = image.surface();
-        // The engine keys on the top-left pixel; a key declared in the file would turn into black.
-        EXPECT_FALSE(surface->flags & SDL_SRCCOLORKEY);
-        EXPECT_FALSE(image.HasAlphaChannel());
-        const SDL_Color key = image.Pixel(0, 0);
-        int keyed = 0;
-        int fringe = 0;
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                const SDL_Color c = image.Pixel(x, y);
-                if (data_testing::SameColour(c, key)) {
-                    ++keyed;
-                } else if (NearMagenta(c)) {
-                    ++fringe;
-                }
+    }
+}
+
+TEST(DataSet, ScreenImagesKeyOnMagentaOrCarryTheirOwnAlpha)
+{
+    // The round screen's and the dialogs' GIFs are keyed; their PNGs have their own alpha.
+    // The hint texts are the one exception: they are laid over the balloon in its own colour.
+    const ConfigText orvan = ReadConfig("cfg/orvan.cfg");
+    const ConfigText splash = ReadConfig("cfg/splash.cfg");
+    std::vector<std::string> gifs;
+    std::vector<std::string> pngs;
+    auto collect = [&](const ConfigText& cfg, const std::string& section) {
+        auto it = cfg.sections.find(section);
+        ASSERT_NE(it, cfg.sections.end()) << section;
+        for (const auto& [key, value] : it->second) {
+            if (section == "hints" && key.rfind("hint", 0) == 0 && key != "hintpos") {
+                continue;
+            }
+            if (value.size() > 4 && value.substr(value.size() - 4) == ".gif") {
+                gifs.push_back(value);
+            } else if (value.size() > 4 && value.substr(value.size() - 4) == ".png") {
+                pngs.push_back(value);
             }
         }
-        if (s.file.size() > 4 && s.file.substr(s.file.size() - 4) == ".jpg") {
-            // A JPEG button is a full rectangle: its corner colour must not eat holes into the face.
-            EXPECT_LT(keyed, surface->w * surface->h / 50) << "pixels of the key colour";
-        } else {
-            EXPECT_TRUE(data_testing::SameColour(key, kMagenta));
-            EXPECT_EQ(fringe, 0) << "pixels close to the key colour but not it";
-            EXPECT_GT(keyed, 0);
-        }
+    };
+    for (const char* section : {"bigtext", "overlays", "timer", "menubutton", "lives", "levelsdialog", "replay", "endround",
+                                "highscores", "instruct", "hints"}) {
+        collect(orvan, section);
+    }
+    for (const char* section : {"arrowcursor", "handcursor", "waitcursor"}) {
+        collect(splash, section);
+    }
+    EXPECT_GT(gifs.size(), 60u);
+    EXPECT_GE(pngs.size(), 6u);
+    for (const std::string& file : std::set<std::string>(gifs.begin(), gifs.end())) {
+        ExpectKeyedOnTopLeft(file);
+    }
+    for (const std::string& file : pngs) {
+        SCOPED_TRACE(file);
+        LoadedImage image(file);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image.HasAlphaChannel());
+        EXPECT_EQ(image.Pixel(0, 0).unused, 0) << "top-left pixel should be clear";
     }
 }
 

@@ -4,6 +4,7 @@ cut from the level's background so that it sits seamlessly where the round stamp
 import math
 import random
 
+from . import hud
 from .layout import CELL
 from .shade import mix
 
@@ -23,7 +24,8 @@ THEMES = {
 HUD_PANEL = (12, 12, 228, 576)
 
 
-def _background(level):
+def scenery(level):
+    """The level's sky, lights and skyline, without the HUD panel."""
     t = THEMES[level]
     rnd = random.Random(1000 + level)
     top, middle, bottom = t["sky"]
@@ -56,6 +58,13 @@ def _background(level):
             x += 20
     pts.append("800,600")
     parts.append('<polygon points="%s" fill="%s" opacity="0.9"/>' % (" ".join(pts), t["land"]))
+    return defs, "".join(parts)
+
+
+def _background(level):
+    t = THEMES[level]
+    defs, sky = scenery(level)
+    parts = [sky]
     hx, hy, hw, hh = HUD_PANEL
     rim = t["panel"][2]
     parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="14" fill="#000000" fill-opacity="0.35" filter="url(#soft)"/>'
@@ -64,6 +73,7 @@ def _background(level):
                  % (hx, hy, hw, hh, t["panel"][1], rim))
     parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="11" fill="none" stroke="#ffffff" stroke-width="1" stroke-opacity="0.15"/>'
                  % (hx + 5, hy + 5, hw - 10, hh - 10))
+    parts.append(hud.hud_recesses(level))
     return defs, "".join(parts)
 
 

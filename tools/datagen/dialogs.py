@@ -32,7 +32,7 @@ def background_tile():
     return 64, 64, defs, body
 
 
-def _button_face(pid, label, face, state, rounded):
+def _button_face(pid, label, face, state, rounded, w=BUTTON_W, h=BUTTON_H, font_size=17):
     dark, mid, light = face
     if state == 3:  # inactive: greyed
         dark, mid, light = "#3a3c44", "#7a7e88", "#b4b8c2"
@@ -41,15 +41,16 @@ def _button_face(pid, label, face, state, rounded):
     top, bottom = (light, dark) if state != 1 else (dark, mid)
     dy = 1 if state == 1 else 0
     rx = 9 if rounded else 4
+    baseline = h // 2 + 5 + (font_size - 17) // 3
     defs = ('<linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="%s"/><stop offset="0.5" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>'
             % (pid, top, mid, bottom))
     text_col = "#ffffff" if state != 3 else "#d8dae0"
-    body = ('<rect x="1" y="%d" width="98" height="31" rx="%d" fill="#000000" fill-opacity="0.45"/>' % (2 + dy, rx)
-            + '<rect x="1" y="%d" width="98" height="31" rx="%d" fill="url(#%s)" stroke="#e0b636" stroke-width="1.6"/>' % (1 + dy, rx, pid)
-            + '<rect x="4" y="%d" width="92" height="12" rx="%d" fill="#ffffff" fill-opacity="%.2f"/>' % (3 + dy, max(2, rx - 3), 0.28 if state != 1 else 0.1)
-            + '<text x="50" y="%d" text-anchor="middle" font-size="17" %s fill="#000000" fill-opacity="0.55">%s</text>' % (23 + dy, FONT, label)
-            + '<text x="50" y="%d" text-anchor="middle" font-size="17" %s fill="%s">%s</text>' % (22 + dy, FONT, text_col, label))
+    body = ('<rect x="1" y="%d" width="%d" height="%d" rx="%d" fill="#000000" fill-opacity="0.45"/>' % (2 + dy, w - 2, h - 3, rx)
+            + '<rect x="1" y="%d" width="%d" height="%d" rx="%d" fill="url(#%s)" stroke="#e0b636" stroke-width="1.6"/>' % (1 + dy, w - 2, h - 3, rx, pid)
+            + '<rect x="4" y="%d" width="%d" height="%d" rx="%d" fill="#ffffff" fill-opacity="%.2f"/>' % (3 + dy, w - 8, (h - 3) * 12 // 31, max(2, rx - 3), 0.28 if state != 1 else 0.1)
+            + '<text x="%d" y="%d" text-anchor="middle" font-size="%d" %s fill="#000000" fill-opacity="0.55">%s</text>' % (w // 2, baseline + 1 + dy, font_size, FONT, label)
+            + '<text x="%d" y="%d" text-anchor="middle" font-size="%d" %s fill="%s">%s</text>' % (w // 2, baseline + dy, font_size, FONT, text_col, label))
     return defs, body
 
 
@@ -59,6 +60,14 @@ def button_strip(name, label, rounded=True):
     defs = "".join(f[0] for f in frames)
     body = "".join('<g transform="translate(%d,0)">%s</g>' % (BUTTON_W * i, f[1]) for i, f in enumerate(frames))
     return BUTTON_W * 4, BUTTON_H, defs, body
+
+
+def sized_button_strip(name, label, w, h, face, font_size=17):
+    """A button of any size in the house style; frames as in button_strip."""
+    frames = [_button_face("b%s%d" % (name, s), label, face, s, True, w, h, font_size) for s in range(4)]
+    defs = "".join(f[0] for f in frames)
+    body = "".join('<g transform="translate(%d,0)">%s</g>' % (w * i, f[1]) for i, f in enumerate(frames))
+    return w * 4, h, defs, body
 
 
 def jpeg_button_strip(name, label):

@@ -1,6 +1,6 @@
 """Every image of the data set, by file name."""
 
-from . import boards, cells, covers, dialogs, gems, util
+from . import boards, cells, covers, dialogs, gems, hud, screens, splash, util
 from .util import svg_doc
 
 
@@ -72,3 +72,6 @@ def build(ws, out, levels):
                       "-alpha", "remove", "-alpha", "off", "-sampling-factor", "1x1", "-quality", "84"]
                      + util.IM_CLEAN + ["JPEG:" + dest])
     util.write_jpeg(ws, _doc(boards.game_over_svg()), path(GAME_OVER), quality=86)
+    hud.build(ws, out)
+    screens.build(ws, out, levels)
+    splash.build_images(ws, out)

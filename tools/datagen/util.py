@@ -71,14 +71,26 @@ def write_keyed_gif(ws, svg_text, dest, matte="#202030", threshold=45, colors=25
     """A colour-keyed GIF: soft edges are blended over the matte colour the image will mostly stand on,
     and every pixel below the alpha threshold becomes the key colour, which the top-left pixel holds."""
     png = render_svg(ws, svg_text)
+    keyed_gif_from_png(png, dest, matte, threshold, colors)
+
+
+def keyed_gif_from_png(png, dest, matte="#202030", threshold=45, colors=255, crop=None):
+    """As write_keyed_gif, from a rendered PNG; with crop (x, y, w, h) only that part is kept."""
     ensure_dir(dest)
-    run(["convert", png,
+    cut = ["-crop", "%dx%d+%d+%d" % (crop[2], crop[3], crop[0], crop[1]), "+repage"] if crop else []
+    run(["convert", png] + cut + [
          "(", "-clone", "0", "-background", matte, "-alpha", "remove", "-alpha", "off", ")",
          "(", "-clone", "0", "-alpha", "extract", "-threshold", "%d%%" % threshold, ")",
          "-delete", "0", "-alpha", "off", "-compose", "CopyOpacity", "-composite",
          "-background", KEY_HEX, "-compose", "Over", "-alpha", "remove", "-alpha", "off",
          "-fill", KEY_HEX, "-draw", "point 0,0",
          "-dither", "None", "-colors", str(colors)] + IM_CLEAN + ["GIF:" + dest])
+
+
+def force_colour(dest, x, y, colour):
+    """Gives every pixel of the colour at (x, y) exactly this colour, which quantising may have moved."""
+    found = run(["convert", dest, "-format", "%[pixel:p{" + "%d,%d" % (x, y) + "}]", "info:-"]).decode().strip()
+    run(["convert", dest, "-fill", colour, "-opaque", found] + IM_CLEAN + ["GIF:" + dest])
 
 
 def write_gif(ws, svg_text, dest, colors=256, dither=True):
