@@ -48,6 +48,41 @@ protected:
     }
 };
 
+TEST_F(BoardCellsTest, TheFilledGemsWaitAboveTheScreenStackedByRow)
+{
+    Load({"11111", "11111", "11111", "11111", "11112"});
+    Fill(SwapPicture, false);
+    for (int c = 0; c < 5; ++c) {
+        for (int r = 0; r < 5; ++r) {
+            OrvanSpace* space = _board->GetSpace(c, r);
+            Item* item = _board->GetItem(c, r);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(space->GetX(), OriginX + 40 * c);
+            EXPECT_EQ(space->GetY(), OriginY - 40 * r);
+            EXPECT_EQ(item->GetX(), space->GetX());
+            EXPECT_EQ(item->GetY(), -40 * (r + 1));
+            EXPECT_EQ(item->GetSpace(), space);
+            EXPECT_EQ(space->GetItem(), item);
+        }
+    }
+    EXPECT_TRUE(Shows(_board->GetItem(4, 4), CoverImage(2)));
+    EXPECT_EQ(_board->GetItem(4, 4)->_secondImage, CoverImage(2));
+    EXPECT_TRUE(Shows(_board->GetItem(3, 4), _config->_itemImages[1]));
+}
+
+TEST_F(BoardCellsTest, TheModelsOtherReportsReachTheScriptTheScoreAndTheSounds)
+{
+    Load(PlainLayout);
+    _board->ScoreChanged(12345, 120);
+    EXPECT_EQ(_scoreText->GetText(), "12,345");
+    _board->ExtraLife(150000, 1);
+    EXPECT_EQ(Sounds(), Strings{"AU_EXTRALIFE"});
+    _board->CurseBonus();
+    EXPECT_EQ(Sounds(), Strings{"AU_CURSE_GOOD"});
+    _board->TimerTick();
+    EXPECT_TRUE(_script->_sweepRunning);
+}
+
 TEST_F(BoardCellsTest, CellsTakeTheirNewPicturesAndShowWhatEachEarned)
 {
     Load(PlainLayout, 2, {"", "", "", "", "SGP"});

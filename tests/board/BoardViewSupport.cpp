@@ -217,7 +217,7 @@ void BoardViewTest::Load(const std::vector<std::string>& layout, int goal, const
     _logic->SetListener(_board);
 }
 
-void BoardViewTest::Fill(const std::vector<std::string>& picture)
+void BoardViewTest::Fill(const std::vector<std::string>& picture, bool dropIn)
 {
     const int columns = _logic->_columns;
     const int rows = _logic->_rows;
@@ -273,7 +273,7 @@ void BoardViewTest::Fill(const std::vector<std::string>& picture)
         for (int r = 0; r < rows; ++r) {
             Item* item = _board->GetItem(c, r);
             OrvanSpace* space = _board->GetSpace(c, r);
-            if (item && space) {
+            if (item && space && dropIn) {
                 item->Move(space->GetX(), space->GetY(), true);
             }
         }

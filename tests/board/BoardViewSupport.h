@@ -55,8 +55,8 @@ protected:
               int level = 1, int round = 1, int cycle = 1);
     // Fills the model by scripted draws so that it holds this picture (top row first: 1 to 9
     // the kinds, C the curse gem, anything else a hole), the board view makes its gems, and
-    // they are dropped onto their cells; the board is open to the player.
-    void Fill(const std::vector<std::string>& picture);
+    // they are dropped onto their cells (unless told not to); the board is open to the player.
+    void Fill(const std::vector<std::string>& picture, bool dropIn = true);
     // The gems that enter the top of a column from now on, first to enter first.
     void SetRefill(int column, const std::string& gems);
 
