@@ -15,14 +15,15 @@ void Script::DoState(int) {}
 
 void Script::DoScript()
 {
-    if (_delay <= 0) {
+    if (!_pending) {
         return;
     }
     _lastTime = Now();
     // Unsigned, so a clock that wraps still fires.
-    if (_lastTime - _startTime < static_cast<unsigned int>(_delay)) {
+    if (_delay > 0 && _lastTime - _startTime < static_cast<unsigned int>(_delay)) {
         return;
     }
+    _pending = false;
     _prevState = _state;
     _state = _nextState;
     _nextState = -1;
@@ -49,7 +50,9 @@ void Script::ChangeState(int state, int delay)
 {
     _nextState = state == -1 ? _state + 1 : state;
     _state = _nextState;
-    _delay = delay;
+    // A step that means "now" must still move the script on: it never waits for the clock.
+    _delay = delay < 0 ? 0 : delay;
+    _pending = true;
     _startTime = Now();
 }
 

@@ -490,7 +490,7 @@ void AnimationManager::StartFade(int target, unsigned int ms, CueListener* liste
     _fadeStartTime = static_cast<Uint32>(_gameTime->Time());
     _fadeTarget = target;
     _fadeListener = listener;
-    _fadeDuration = ms == 0 ? 1 : ms;
+    _fadeDuration = ms;
     if (target > _masterAlpha) {
         ++_fadeGeneration;
         _fadingIn = true;
@@ -527,7 +527,8 @@ void AnimationManager::DoFades()
     }
     int old = _masterAlpha;
     Uint32 elapsed = static_cast<Uint32>(_gameTime->Time()) - _fadeStartTime;
-    double t = std::min(1.0, static_cast<double>(elapsed) / _fadeDuration);
+    // A fade of no time is over at its first step, whatever the clock does, so its cue comes.
+    double t = _fadeDuration == 0 ? 1.0 : std::min(1.0, static_cast<double>(elapsed) / _fadeDuration);
     int d = static_cast<int>(std::abs(_fadeFrom - _fadeTarget) * t);
     bool ended = false;
     int cue = CueScreenFadedTo;

@@ -32,6 +32,8 @@ public:
     Cast* GetCast() { return _cast; }
     // Becomes current at the start of the next frame.
     void SetCast(Cast* cast);
+    // The cast waiting for the next frame; null when none is.
+    Cast* GetPendingCast() { return _pendingCast; }
     StageScript* GetScript() { return _script; }
     void SetScript(StageScript* script) { _script = script; }
     Dimension* GetDimension() { return _dimension; }
@@ -75,7 +77,8 @@ public:
     // A blank, an underscore, a letter, or a digit typed without shift alone.
     static bool AlphaNumeric(SDLKey key, SDLMod mod, unsigned short unicode);
 
-    // The screen fades toward full brightness, black or a level, then cues the listener.
+    // The screen fades toward full brightness, black or a level, then cues the listener. A fade
+    // of no time ends at the frame's next fade step, in the frame that started it from the script.
     void FadeIn(unsigned int ms, CueListener* listener);
     void FadeOut(unsigned int ms, CueListener* listener);
     void FadeTo(int target, unsigned int ms, CueListener* listener);

@@ -10,6 +10,12 @@ DialogAttachListener::~DialogAttachListener() = default;
 void DialogAttachListener::DialogAttached(StageDialog*, int, bool) {}
 void DialogAttachListener::DialogDetached(StageDialog*, int, bool) {}
 
+DialogListener::~DialogListener() = default;
+void DialogListener::DialogTimesUp(int) {}
+void DialogListener::DialogButtonClicked(int, int, int) {}
+void DialogListener::DialogItemSet(int, int, int, bool) {}
+void DialogListener::DialogDetached(int) {}
+
 InputCatcher::~InputCatcher() = default;
 void InputCatcher::MouseDown(int, int, int, bool) {}
 void InputCatcher::MouseUp(int, int, int, bool) {}

@@ -47,6 +47,17 @@ public:
     virtual void DialogDetached(StageDialog* dialog, int id, bool popup);
 };
 
+// Hears a dialog's results, each with the dialog's id.
+class FRAMEWORK_API DialogListener {
+public:
+    DialogListener() = default;
+    virtual ~DialogListener();
+    virtual void DialogTimesUp(int dialog);
+    virtual void DialogButtonClicked(int dialog, int button, int extra);
+    virtual void DialogItemSet(int dialog, int item, int value, bool state);
+    virtual void DialogDetached(int dialog);
+};
+
 // Sees the cast's mouse traffic after its members and dialogs.
 class FRAMEWORK_API InputCatcher {
 public:

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -392,6 +398,63 @@ TEST_F(FrameworkTest, DropShadowToggleReportsTheOldSwitchAndRepaintsOnAChange)
     EXPECT_FALSE(app->ToggleDropShadows(true));
     EXPECT_TRUE(Application::DropShadowsAllowed());
     EXPECT_TRUE(Stage()->RepaintAllQueued());
+}
+
+} // namespace
+
+namespace {
+
+// A host that takes the connection and never answers.
+class SilentHost {
+public:
+    SilentHost()
+    {
+        _fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(_fd, reinterpret_cast<sockaddr*>(&address), size);
+        listen(_fd, 4);
+        getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size);
+        _port = ntohs(address.sin_port);
+    }
+    ~SilentHost() { close(_fd); }
+    int Port() const { return _port; }
+
+private:
+    int _fd;
+    int _port = 0;
+};
+
+TEST_F(FrameworkTest, ShutdownWaitsForABlockedUpdateCheckWarnsOnceAndLeavesItToEndAlone)
+{
+    SilentHost host;
+    WriteFile("game.cfg", "[game]\r\nallowwebupdater=1\r\nupdatehost=127.0.0.1:" + std::to_string(host.Port()) + "\r\n");
+    Start();
+    ASSERT_NE(app->_webUpdater, nullptr);
+    app->SetUpdaterWait(100);
+    auto started = std::chrono::steady_clock::now();
+    app.reset();
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    // The log closed with the framework; reopen it only to read it.
+    std::vector<std::string> lines = DebugLogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("Web Updater Did not Quit Properly!") != std::string::npos; }),
+              1);
+}
+
+TEST_F(FrameworkTest, AnUpdateCheckWithNoHostEndsAtOnceAndShutdownDoesNotWait)
+{
+    WriteFile("game.cfg", "[game]\r\nallowwebupdater=1\r\n");
+    Start();
+    ASSERT_NE(app->_webUpdater, nullptr);
+    app->SetUpdaterWait(60000);
+    auto started = std::chrono::steady_clock::now();
+    app.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(DebugLogContains("Web Updater Did not Quit Properly!"));
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(ScriptTest, ShortFormsScheduleTheRightStateAfterOneMillisecond)
     }
 }
 
-TEST_F(ScriptTest, ZeroOrNegativeDelayOnlySetsTheStateAndNeverFires)
+TEST_F(ScriptTest, ZeroOrNegativeDelayRunsOnTheNextTickEvenOnAStoppedClock)
 {
     for (int delay : {0, -5}) {
         RecordingScript script(&clock);
@@ -151,12 +151,34 @@ TEST_F(ScriptTest, ZeroOrNegativeDelayOnlySetsTheStateAndNeverFires)
         script.ChangeState(9, delay);
         EXPECT_EQ(script.GetState(), 9) << "delay " << delay;
         EXPECT_EQ(script.GetNextState(), 9) << "delay " << delay;
-        for (unsigned int ms : {100u, 101u, 10000u, 4000000u}) {
-            TickAt(script, ms);
-        }
-        EXPECT_EQ(script.runs, std::vector<int>{0}) << "delay " << delay;
+        clock.Stop();
+        TickAt(script, 100);
+        EXPECT_EQ(script.runs, (std::vector<int>{0, 9})) << "delay " << delay;
+        EXPECT_EQ(script.GetNextState(), -1) << "delay " << delay;
+        TickAt(script, 100);
+        EXPECT_EQ(script.runs.size(), 2u) << "delay " << delay << ": it runs once";
+        clock.Start();
         ticks.Set(startTicks);
     }
+}
+
+TEST_F(ScriptTest, ZeroDelayFromInsideAHandlerWaitsForTheNextTick)
+{
+    RecordingScript script(&clock);
+    // A chain of states that each move on at once: one state per tick, never a loop inside one.
+    for (int state : {1, 2}) {
+        script.actions[state] = [](RecordingScript& s) { s.ChangeState(-1, 0); };
+    }
+    TickAt(script, 1);
+    script.ChangeState(1, 0);
+    TickAt(script, 1);
+    EXPECT_EQ(script.runs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(script.GetNextState(), 2);
+    TickAt(script, 1);
+    TickAt(script, 1);
+    EXPECT_EQ(script.runs, (std::vector<int>{0, 1, 2, 3}));
+    TickAt(script, 1);
+    EXPECT_EQ(script.runs.size(), 4u);
 }
 
 TEST_F(ScriptTest, LaterScheduleReplacesOneNotYetFired)

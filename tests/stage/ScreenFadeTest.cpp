@@ -8,6 +8,7 @@
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/StageListeners.h"
+#include "framework/stage/StageScript.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -159,16 +160,38 @@ TEST_F(ScreenFadeTest, AOneSecondFadeOutIsHalfWayAtHalfASecondAndCuesOnceAtTheEn
     EXPECT_EQ(_cues.codes, (std::vector<int>{CueScreenFadedOut, CueScreenFadedIn}));
 }
 
-TEST_F(ScreenFadeTest, AFadeOfNoTimeEndsAtTheFirstStepOneMillisecondLater)
+// Starts a fade from its tick, as the shell's states do.
+class FadingScript : public StageScript {
+public:
+    void DoScript() override
+    {
+        if (fade) {
+            auto start = fade;
+            fade = nullptr;
+            start();
+        }
+    }
+    std::function<void()> fade;
+};
+
+TEST_F(ScreenFadeTest, AFadeOfNoTimeEndsInTheFrameThatStartedItEvenOnAStoppedClock)
 {
     FrameAt(40);
+    _stage->GetGameTime()->Stop();
     _stage->FadeOut(0, &_cues);
+    EXPECT_TRUE(_cues.codes.empty()) << "the cue comes from the frame, not from inside the call";
     _stage->DoIt();
-    EXPECT_EQ(_stage->GetMasterAlpha(), 255);
-    EXPECT_TRUE(_cues.codes.empty());
-    FrameAt(41);
     EXPECT_EQ(_stage->GetMasterAlpha(), 0);
     EXPECT_EQ(_cues.codes, std::vector<int>{CueScreenFadedOut});
+
+    FadingScript script;
+    _stage->SetScript(&script);
+    script.fade = [this] { _stage->FadeIn(0, &_cues); };
+    _stage->DoIt();
+    _stage->SetScript(nullptr);
+    EXPECT_EQ(_stage->GetMasterAlpha(), 255);
+    EXPECT_EQ(_cues.codes, (std::vector<int>{CueScreenFadedOut, CueScreenFadedIn}));
+    EXPECT_FALSE(_stage->FadingIn() || _stage->FadingOut());
 }
 
 TEST_F(ScreenFadeTest, FadeTargetsOutsideTheRangeStopAtItsEnds)

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "framework/Export.h"
+#include "framework/shell/Script.h"
+#include "framework/stage/StageListeners.h"
+
+class Cast;
+class ConfigFileSplash;
+class Framework;
+class LoadingThread;
+class Music;
+
+// The shell's states; a game's script goes on from AppStateGameFirst.
+enum AppScriptState {
+    AppStateStartUp = 0,
+    AppStateSplashIn = 1,
+    AppStateSplashLoad = 2,
+    AppStateSplashAnim = 3,
+    AppStateSplashDone = 4,
+    AppStateSplashOut = 5,
+    AppStateMenu = 6,
+    AppStateMenuReady = 7,
+    AppStateMenuLeave = 8,
+    AppStateMenuOut = 9,
+    AppStateGameCast = 10,
+    AppStateGameStart = 11,
+    AppStateGameLeave = 12,
+    AppStateMenuCast = 13,
+    AppStateGameDestroy = 14,
+    AppStateQuitAsk = 15,
+    AppStateQuitOut = 16,
+    AppStateQuit = 17,
+    AppStateGameFirst = 100,
+};
+
+// The application's master script: start-up, splash, the loading of the menu and game resources
+// on background threads, the main menu, the hand-over to the game at AppStateGameFirst, the
+// return from it and the quit. Every step is a delayed state change on the game clock; the
+// screen fades report their end as cues. A game's script derives from it and carries on from
+// AppStateGameFirst. Its members are public: the game's script reads them directly.
+class FRAMEWORK_API AppScript : public Script, public ButtonListener, public CueListener, public DialogListener {
+public:
+    // Shows the menu cast at once; the game cast is the stage's current one. frame is not owned.
+    AppScript(Framework* frame, GameTime* clock);
+    ~AppScript() override;
+
+    void DoState(int state) override;
+    // Also takes the results of loading threads that have ended.
+    void DoScript() override;
+    // Runs on the menu loading thread, or on the main thread when threads are not allowed.
+    int LoadMenuResources(bool slow) override;
+
+    // Blocks until both loading threads have ended, polling every 20 ms.
+    void WaitOnThreads() override;
+    virtual void InitGame();
+    virtual void DestroyGame();
+    // Applied at the end of the frame.
+    virtual void SetFullScreen(bool full);
+    virtual void CreateSplashObjects();
+    virtual void DeleteSplashObjects();
+    virtual void CreateMenuObjects();
+    virtual void ShowURL(const std::string& address);
+    virtual void ShowHighScoresDialog();
+    virtual void ShowOptions();
+    virtual void ShowReplayAnyBoard(bool any);
+    virtual void ShowRules();
+    virtual void PlayAsDialogClosed(bool chosen, const std::string& name);
+    // The stage's current cast.
+    virtual Cast* GetCast();
+    virtual int GetGameVariant();
+    // Told of a non-empty notice of the update check.
+    virtual void ShowUpdaterDialog(const std::string& notice);
+
+    void Cue(CastMember* member, int code, int extra) override;
+
+    // The splash configuration's switch that goes from the splash straight to the game.
+    bool NoMenu() const;
+    static constexpr int PollMs = 100;
+    static constexpr int FullScreenSettleMs = 2000;
+    static constexpr int ThreadPollMs = 20;
+
+    Framework* _frame;
+    // Set by the menu loader, on its thread, once the readers exist; state 6 polls it.
+    std::atomic<bool> _menuLoaded{false};
+    // Set once a load of the game's resources has ended; a game's own loader may set it from
+    // its thread too. A new game loading thread clears it.
+    std::atomic<bool> _gameLoaded{false};
+    LoadingThread* _menuLoadingThread = nullptr;
+    LoadingThread* _gameLoadingThread = nullptr;
+    bool _networkConnected = false;
+    ConfigFileSplash* _splashConfig = nullptr;
+    Music* _splashMusic = nullptr;
+    // 0 until the menu's configuration gives one: a fade of no time ends at once with its cue.
+    int _menuFadeTime = 0;
+    bool _returningFromGame = false;
+    Cast* _currentCast = nullptr;
+    Cast* _gameCast = nullptr;
+    Cast* _menuCast = nullptr;
+    // The start button chosen, -1 while none is.
+    int _gameVariant = -1;
+
+private:
+    void StartUp();
+    void Menu();
+    // Starts a loading thread of the kind unless one is loading already; true when it started.
+    bool StartLoading(int kind);
+    // Takes the result of a thread that has ended: logs it, deletes the thread, clears the slot.
+    void TakeResult(LoadingThread*& thread);
+    void LogResult(int kind, int result);
+    // Whether state 6 must wait on: the menu's readers are still being made.
+    bool MenuStillLoading();
+    void LoadMenuHere();
+    void LoadGameHere();
+    void TakeUpdateCheck();
+    int SplashFadeTime() const;
+
+    bool _menuLoadStarted = false;
+};
