@@ -9,7 +9,7 @@
 #include "framework/runtime/TimerListener.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/StageScript.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using namespace stage_support;

@@ -15,7 +15,7 @@
 #include "framework/stage/Image.h"
 #include "framework/stage/ImageResource.h"
 #include "tests/stage/MemberTestSupport.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/runtime/Application.h"
 #include "framework/stage/Cast.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 
 using namespace stage_support;
 

@@ -16,7 +16,7 @@
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 #include "framework/stage/StageListeners.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

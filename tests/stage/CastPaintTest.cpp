@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"

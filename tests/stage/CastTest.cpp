@@ -6,7 +6,7 @@
 
 #include "framework/stage/Cast.h"
 #include "framework/stage/StageListeners.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using namespace stage_support;

@@ -5,7 +5,7 @@
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

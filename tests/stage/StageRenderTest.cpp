@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 #include "framework/runtime/Application.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"

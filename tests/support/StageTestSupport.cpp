@@ -1,4 +1,4 @@
-#include "tests/stage/StageTestSupport.h"
+#include "tests/support/StageTestSupport.h"
 
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
