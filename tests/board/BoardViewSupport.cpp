@@ -85,22 +85,6 @@ void WriteConfig()
     testing_support::WriteFile("orvan.cfg", text);
 }
 
-// A background with detail everywhere, so a rectangle painted from the wrong place shows.
-SDL_Surface* PatternBackground(SDL_PixelFormat* fmt)
-{
-    SDL_Surface* s = SDL_CreateRGBSurface(0, 800, 600, 32, fmt->Rmask, fmt->Gmask, fmt->Bmask, 0);
-    SDL_LockSurface(s);
-    for (int y = 0; y < 600; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < 800; ++x) {
-            row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(x * 7 + y), static_cast<Uint8>(y * 3),
-                                static_cast<Uint8>((x ^ y) & 0xFF));
-        }
-    }
-    SDL_UnlockSurface(s);
-    return s;
-}
-
 int KindOf(char ch)
 {
     if (ch >= '1' && ch <= '9') {
@@ -146,7 +130,7 @@ void BoardViewTest::SetUp()
 
     _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
     _cast = _stage->GetCast();
-    _backgroundPixels.reset(PatternBackground(_screen->format));
+    _backgroundPixels.reset(stage_support::PatternBackground(_screen->format));
     _background = new Image(new Canvas(SDL_ConvertSurface(_backgroundPixels.get(), _screen->format, 0)),
                             Rectangle(0, 0, 800, 600));
     _cast->SetBackground(_background);

@@ -22,22 +22,6 @@ using testing_support::SurfacesMatch;
 
 namespace {
 
-// A background with detail everywhere, so a rectangle painted from the wrong place shows.
-SDL_Surface* PatternBackground(SDL_PixelFormat* fmt)
-{
-    SDL_Surface* s = SDL_CreateRGBSurface(0, 800, 600, 32, fmt->Rmask, fmt->Gmask, fmt->Bmask, 0);
-    SDL_LockSurface(s);
-    for (int y = 0; y < 600; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < 800; ++x) {
-            row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(x * 7 + y), static_cast<Uint8>(y * 3),
-                                static_cast<Uint8>((x ^ y) & 0xFF));
-        }
-    }
-    SDL_UnlockSurface(s);
-    return s;
-}
-
 // Both 32-bit surfaces of one size and format: a row compare, so the slow pixel-by-pixel report
 // only runs on a difference.
 bool SamePixels(SDL_Surface* a, SDL_Surface* b)

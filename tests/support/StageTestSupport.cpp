@@ -130,4 +130,19 @@ SDL_Surface* RenderFromScratch(AnimationManager& stage, SDL_Surface* background)
     return out;
 }
 
+SDL_Surface* PatternBackground(SDL_PixelFormat* fmt)
+{
+    SDL_Surface* s = SDL_CreateRGBSurface(0, 800, 600, 32, fmt->Rmask, fmt->Gmask, fmt->Bmask, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < 600; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 800; ++x) {
+            row[x] = SDL_MapRGB(s->format, static_cast<Uint8>(x * 7 + y), static_cast<Uint8>(y * 3),
+                                static_cast<Uint8>((x ^ y) & 0xFF));
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
 } // namespace stage_support

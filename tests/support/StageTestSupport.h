@@ -103,4 +103,8 @@ public:
 // to front, with the fade overlay where the cast lays it.
 SDL_Surface* RenderFromScratch(AnimationManager& stage, SDL_Surface* background);
 
+// A screen-sized background with detail everywhere, so a rectangle painted from the wrong
+// place shows; in the screen's format.
+SDL_Surface* PatternBackground(SDL_PixelFormat* fmt);
+
 } // namespace stage_support
