@@ -605,6 +605,19 @@ void GameBoard::TimesUp(int timerValue)
     Sound::Play("AU_TIMESUP", 0);
 }
 
+void GameBoard::ReturnItemsHome()
+{
+    for (int c = 0; c < _columns; ++c) {
+        for (int r = 0; r < _rows; ++r) {
+            Item* item = GetItem(c, r);
+            OrvanSpace* space = GetSpace(c, r);
+            if (item && space && (item->GetX() != space->GetX() || item->GetY() != space->GetY())) {
+                item->MoveTo(space->GetX(), space->GetY(), Item::SwapGlideMs, false, Item::GlideSpeed);
+            }
+        }
+    }
+}
+
 void GameBoard::TimerTick()
 {
     if (_script) {

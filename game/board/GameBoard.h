@@ -56,6 +56,8 @@ public:
     void ExtraLife(int nextLifeScore, int count) override;
     void CurseBonus() override;
 
+    // Glides every gem that stands off its cell back onto it; the model is not asked.
+    void ReturnItemsHome();
     void ShowCellPopups();
     void HideMarker();
     void RemoveMatchedItems();

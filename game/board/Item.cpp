@@ -158,7 +158,14 @@ void Item::Cue(CastMember* member, int cue, int)
     if (member != this || cue != CueMoveEnded || !_script || !_board) {
         return;
     }
-    if (_script->_moveInProgress || _board->_timeUpBegun || _board->_closed) {
+    if (_script->_moveInProgress) {
+        return;
+    }
+    if (_board->_timeUpBegun || _board->_closed) {
+        // The time ran out while the two gems glided: the model never saw the swap, so the
+        // screen must not show it either.
+        _swapBack = false;
+        _board->ReturnItemsHome();
         return;
     }
     if (_swapBack) {

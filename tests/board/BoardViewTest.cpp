@@ -259,6 +259,26 @@ TEST_F(BoardViewFlowTest, TimeUpStopsThePlayerLetsTheMoveUnderWayFinishAndThenCl
     EXPECT_TRUE(Sounds().empty());
 }
 
+// The model never saw the swap, so both gems must end on their own cells again.
+TEST_F(BoardViewFlowTest, TimeUpDuringASwapGlideSendsBothGemsHome)
+{
+    Load(PlainLayout);
+    Fill(SwapPicture);
+    Item* left = _board->GetItem(0, 1);
+    Item* right = _board->GetItem(1, 1);
+    Click(0, 1);
+    Click(1, 1);
+    Run(110);
+    _board->TimesUp(3);
+    ASSERT_TRUE(RunUntil([&] { return left->GetX() == OriginX && right->GetX() == OriginX + 40; }, 800));
+    Run(300);
+    EXPECT_EQ(left->GetX(), OriginX);
+    EXPECT_EQ(right->GetX(), OriginX + 40);
+    EXPECT_EQ(_board->GetItem(0, 1), left);
+    EXPECT_EQ(_board->GetItem(1, 1), right);
+    EXPECT_TRUE(ViewMatchesModel());
+}
+
 struct HintCase {
     const char* name;
     bool replay;
