@@ -1605,6 +1605,8 @@ void CastMemberDialog::SetMembersDirty()
     for (DialogItem* item : _items) {
         item->SetDirty();
     }
+    // A pop-up over the dialog changes how its buttons look: the dirty items must reach the screen.
+    Repaint();
 }
 
 void CastMemberDialog::RepaintAll(Rectangle* r)

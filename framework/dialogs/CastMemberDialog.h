@@ -226,6 +226,8 @@ public:
     Color GetSecondColor() const { return _secondColor; }
     Font* GetBodyFont() { return _bodyFont; }
     Image* GetBackImage() { return _backImage; }
+    // A fresh canvas of that size, as Show would make it.
+    void SetCanvasForTest(int w, int h) { _canvas = CreateCanvas(w, h); }
     // True when this dialog is the top dialog of the cast it was attached to.
     bool IsCurrentDialog();
 
