@@ -224,11 +224,16 @@ TEST_F(CastMemberDialogTest, ADialogDeletedFromItsOwnCallbackGoesAtTheEndOfTheFr
         if (fade) {
             dialog->SetFadeOutTime(100);
         }
-        log.onClick = [&] { _cast->SafeDelete(dialog); };
+        bool deferred = false;
+        log.onClick = [&] {
+            _cast->SafeDelete(dialog);
+            deferred = !destroyed;
+        };
         ShowAndSettle(dialog, ButtonSetOkCancel);
         _stage->MouseDown(ScreenX(dialog, dialog->GetOkItem()) + 10, ScreenY(dialog, dialog->GetOkItem()) + 10, 1);
         _stage->MouseUp(ScreenX(dialog, dialog->GetOkItem()) + 10, ScreenY(dialog, dialog->GetOkItem()) + 10, 1);
         Frame();
+        EXPECT_TRUE(deferred) << "fade " << fade;
         EXPECT_TRUE(destroyed) << "fade " << fade;
         EXPECT_EQ(_cast->GetDialog(), nullptr);
         Frames(10);
