@@ -229,6 +229,12 @@ void Cast::SafeDelete(CastMember* member)
         member->SetCast(nullptr);
         return;
     }
+    // It may be unwinding a callback of its own (a dialog reporting its close): the end of the
+    // frame tells it, and it is deleted then.
+    if (std::find(_removedMembers.begin(), _removedMembers.end(), member) != _removedMembers.end()) {
+        member->DeleteOnRemovedFromCast(true);
+        return;
+    }
     delete member;
 }
 
@@ -376,6 +382,28 @@ bool Cast::AttachDialog(StageDialog* dialog, bool modeless, bool popup)
         _mouseOverObj = nullptr;
     }
     _dialogAttachTicks = Ticks::Now();
+    return true;
+}
+
+bool Cast::DetachDialog(StageDialog* dialog)
+{
+    if (!dialog) {
+        return false;
+    }
+    if (dialog == GetDialog()) {
+        AttachDialog(nullptr, false, false);
+        return true;
+    }
+    if (dialog != _mainDialog) {
+        return false;
+    }
+    // The main dialog under a pop-up: the pop-up stays where it is.
+    _mainDialog = nullptr;
+    int id = dialog->GetID();
+    dialog->Detach();
+    if (_dialogAttachListener) {
+        _dialogAttachListener->DialogDetached(dialog, id, false);
+    }
     return true;
 }
 

@@ -56,13 +56,17 @@ public:
     // ordinary removal repaints its area and tells it at the end of the frame.
     void Remove(CastMember* member, bool resort);
     void RemoveAll();
-    // A member of this cast is deleted at the end of the frame, any other at once.
+    // A member of this cast, or one that left it during this frame, is deleted at the end of
+    // the frame; any other at once.
     void SafeDelete(CastMember* member);
     // Tells the members removed during the frame, the last removed first.
     void EndAnimationCycle();
 
     bool AttachDialog(StageDialog* dialog, bool modeless, bool popup);
     bool ForceDialogsDispose();
+    // Takes this one dialog out of the slot it holds, whichever is on top: Detach, then the
+    // attach listener is told. False when it holds no slot.
+    bool DetachDialog(StageDialog* dialog);
     StageDialog* GetDialog();
     StageDialog* GetMainDialog() { return _mainDialog; }
     StageDialog* GetPopupDialog() { return _popupDialog; }
