@@ -4,6 +4,7 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/runtime/Application.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
@@ -49,6 +50,37 @@ TEST_F(DialogPaintTest, TheBackgroundIsTiledUnderTheBorder)
                                            palette));
     EXPECT_TRUE(SurfacesMatch(expected.get(), dialog->GetCanvas()->GetSurface(), 2, "tiled"));
     delete dialog;
+}
+
+// The shadow falls below and right of the dialog, over a white screen, and only while both
+// drop-shadow switches are on.
+TEST_F(DialogPaintTest, TheDropShadowDarkensTheScreenBesideTheDialog)
+{
+    auto* white = new Canvas(800, 600, nullptr);
+    white->FillRect(Rectangle(0, 0, 800, 600), Color(255, 255, 255, 255));
+    Image backdrop(white, Rectangle(0, 0, 800, 600));
+    _cast->SetBackground(&backdrop);
+    for (bool allowed : {false, true}) {
+        Application::AllowDropShadows(allowed);
+        Application::AllowDialogDropShadows(allowed);
+        CastMemberDialog* dialog = NewDialog();
+        dialog->SetDropShadow(6, 6, Color(0, 0, 0, 255), 128);
+        dialog->Show(ButtonSetOk, 0, 100, 100, false);
+        Frames(20);
+        int right = dialog->GetX() + dialog->GetW();
+        int bottom = dialog->GetY() + dialog->GetH();
+        Color beside = ScreenPixel(right + 2, bottom + 2);
+        Color outside = ScreenPixel(right + 10, bottom + 10);
+        EXPECT_TRUE(ColorsNear(outside, Color(255, 255, 255, 255), 2));
+        if (allowed) {
+            EXPECT_TRUE(ColorsNear(beside, Color(127, 127, 127, 255), 8)) << "shadow";
+        } else {
+            EXPECT_TRUE(ColorsNear(beside, Color(255, 255, 255, 255), 2)) << "no shadow";
+        }
+        delete dialog;
+        Frames(2);
+    }
+    _cast->SetBackground(nullptr);
 }
 
 TEST_F(DialogPaintTest, ABackgroundWithoutPixelsIsSkippedWithAWarning)
