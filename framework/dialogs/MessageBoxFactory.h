@@ -14,9 +14,10 @@ class DialogListener;
 // Shows one message box at a time with a fixed look: every dialog on stage is taken off at once,
 // then a new box is built, given its drop shadow and fades, and shown centred.
 //
-// Ownership: the factory owns the box it showed last while no cast holds it. A box still on
-// stage when it is replaced or when the factory goes is handed to its cast, which deletes it
-// when it leaves; the looks and the cast stay their giver's and must outlive the factory.
+// Ownership: the factory owns the box it showed last while no cast holds it. A box it lets go of
+// while a cast still holds it, or while the box is unwinding its own report, is deleted by that
+// cast: at the end of the frame when it is replaced, when it leaves the stage when the factory
+// goes first. The looks and the cast stay their giver's and must outlive the factory.
 class FRAMEWORK_API MessageBoxFactory {
 public:
     MessageBoxFactory(Cast* cast, DialogAttributes* attributes, DialogAttributes* attributesForSetOne, Point shadow,
