@@ -415,24 +415,7 @@ void CastMemberDialog::Show(int buttonSet, int timeoutMs, int x, int y, bool pop
     height = std::min(height, 600);
     width += 20;
     if (_autoButtonRow) {
-        int bx = 0;
-        int by = 0;
-        bool first = true;
-        for (DialogItem* item : _items) {
-            if (item->GetKind() != ItemButton) {
-                continue;
-            }
-            int fw = item->GetFrameWidth();
-            width = std::max({width, fw + 14, 2 * fw + 21});
-            if (first) {
-                bx = width - fw - 15;
-                by = height - item->GetFrameHeight() - 5;
-                first = false;
-            } else {
-                bx = bx - fw - 7;
-            }
-            item->Move(bx, by);
-        }
+        PlaceButtonRow(width, height);
     }
     height += 5;
     if (!_canvas) {
@@ -461,6 +444,39 @@ void CastMemberDialog::Show(int buttonSet, int timeoutMs, int x, int y, bool pop
         CastMember::Show();
     }
     _firstFrame = true;
+}
+
+// The buttons stand right to left on one bottom row, 15 pixels in from the right and 7 apart.
+// The dialog is first made wide enough for the whole row, then the buttons are placed, so a wide
+// button late in the row cannot push the earlier ones off the left edge. A row of one or two
+// buttons only needs the dialog to be two of its widest button wide (the look of every stock
+// dialog); a longer row also keeps 15 pixels free on the left.
+void CastMemberDialog::PlaceButtonRow(int& width, int height)
+{
+    std::vector<DialogItem*> row;
+    int rowWidth = 0;
+    for (DialogItem* item : _items) {
+        if (item->GetKind() != ItemButton) {
+            continue;
+        }
+        int fw = item->GetFrameWidth();
+        width = std::max({width, fw + 14, 2 * fw + 21});
+        rowWidth += (row.empty() ? 0 : 7) + fw;
+        row.push_back(item);
+    }
+    if (row.empty()) {
+        return;
+    }
+    if (row.size() > 2) {
+        width = std::max(width, 15 + rowWidth + 15);
+    }
+    int by = height - row.front()->GetFrameHeight() - 5;
+    int bx = width - 15;
+    for (DialogItem* item : row) {
+        bx -= item->GetFrameWidth();
+        item->Move(bx, by);
+        bx -= 7;
+    }
 }
 
 bool CastMemberDialog::ValidateText(DialogItem* item)

@@ -240,6 +240,9 @@ protected:
     // Enter or Esc through their item: closes only when ProcessDialogClosing agrees.
     bool CloseThrough(DialogItem* item);
     void SelectRadio(DialogItem* item);
+    // Widens the dialog to hold every Button item on the bottom row of an automatic row, and
+    // places them; height is the dialog's height before its bottom margin.
+    void PlaceButtonRow(int& width, int height);
     void Init();
 
     Canvas* _canvas = nullptr;

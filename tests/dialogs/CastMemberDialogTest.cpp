@@ -63,6 +63,47 @@ TEST_F(CastMemberDialogTest, TwoDefaultButtonsSizeTheDialogAndSitOnOneRow)
     EXPECT_EQ(dialog->GetX(), (800 - 181) / 2);
 }
 
+TEST_F(CastMemberDialogTest, TheAutomaticButtonRowAlwaysFitsInsideTheDialog)
+{
+    struct RowCase {
+        std::vector<int> frameWidths;
+        int dialogWidth;
+        std::vector<int> xs;
+    };
+    // One and two buttons keep their long-standing places; longer rows keep 15 pixels on both
+    // sides, and a wide button later in the row no longer pushes earlier ones out.
+    const std::vector<RowCase> cases{
+        {{80}, 181, {86}},
+        {{80, 80}, 181, {86, -1}},
+        {{80, 80, 80}, 284, {189, 102, 15}},
+        {{80, 80, 80, 80}, 371, {276, 189, 102, 15}},
+        {{50, 100}, 221, {156, 49}},
+        {{100, 50, 50}, 244, {129, 72, 15}},
+    };
+    std::vector<Color> four{Red, Green, Blue, Yellow};
+    for (const RowCase& row : cases) {
+        SCOPED_TRACE("buttons " + std::to_string(row.frameWidths.size()) + ", first " +
+                     std::to_string(row.frameWidths[0]));
+        CastMemberDialog* dialog = NewDialog();
+        std::vector<DialogItem*> buttons;
+        for (size_t i = 0; i < row.frameWidths.size(); ++i) {
+            std::string strip = WriteStrip("button" + std::to_string(row.frameWidths[i]), row.frameWidths[i], 30, four);
+            buttons.push_back(dialog->AddButton(strip, -1, -1, 10 + static_cast<int>(i), ExitNone));
+            ASSERT_NE(buttons.back(), nullptr);
+        }
+        dialog->Show(ButtonSetNone, 0, 100, 100, false);
+        EXPECT_EQ(dialog->GetW(), row.dialogWidth);
+        EXPECT_EQ(dialog->GetH(), 57);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->GetX(), row.xs[i]) << "button " << i;
+            EXPECT_EQ(buttons[i]->GetY(), 17) << "button " << i;
+            EXPECT_LE(buttons[i]->GetX() + buttons[i]->GetFrameWidth(), dialog->GetW() - 15) << "button " << i;
+        }
+        _cast->SafeDelete(dialog);
+        Frame();
+    }
+}
+
 TEST_F(CastMemberDialogTest, SetUpValuesAreKeptInRange)
 {
     CastMemberDialog* dialog = NewDialog();
