@@ -121,8 +121,8 @@ def glint_strip():
     return art.strip(frames, GLINT, GLINT)
 
 
-def _doc(spec):
-    w, h, defs, body = spec
+def _doc(drawing):
+    w, h, defs, body = drawing
     return util.svg_doc(w, h, body, defs)
 
 
