@@ -13,7 +13,7 @@ using data_testing::ReadConfig;
 
 namespace {
 
-const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg"};
+const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg"};
 
 // What the engine loads at start-up without a configuration file naming it.
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",
