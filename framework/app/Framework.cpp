@@ -47,6 +47,8 @@ Framework::Framework() : EventHandler()
 {
     _theApp = this;
     SetName("Framework");
+    // Dialogs and controls sit below the application and ask for skins through this.
+    SkinFactory::Register(this);
     // Images are not converted until the screen exists.
     Canvas::SetDefaultPixelFormat(nullptr);
     _settings = new ConfigFileGame("game.cfg");
@@ -55,6 +57,7 @@ Framework::Framework() : EventHandler()
 
 Framework::~Framework()
 {
+    SkinFactory::Unregister(this);
     CloseFrameworkFonts();
     delete _dialogAttributes;
     delete _dialogAttributesYesNo;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "framework/Export.h"
+#include "framework/dialogs/SkinFactory.h"
 #include "framework/runtime/EventHandler.h"
 #include "framework/stage/StageHost.h"
 
@@ -24,7 +25,7 @@ class WebUpdater;
 // the screen and the stage, audio and the font library, turns SDL events into stage input, runs
 // one stage frame per loop pass and shuts everything down in order. Its members are public: the
 // shell and the game read the settings, the stage, the update check and the dialog looks directly.
-class FRAMEWORK_API Framework : public EventHandler, public StageHost {
+class FRAMEWORK_API Framework : public EventHandler, public StageHost, public SkinFactory {
 public:
     // The nine engine fonts, by place.
     enum FrameworkFont {
@@ -78,7 +79,7 @@ public:
     virtual AnimationManager* CreateAnimationManager(bool unused);
     virtual void CreateFonts();
     // A plain skin that the caller owns; the arguments are for games with skins of their own.
-    virtual Skin* CreateSkin(int id, ConfigFile* file);
+    Skin* CreateSkin(int id, ConfigFile* file) override;
     virtual void SetDialogAttributes();
     virtual void SetTitle(const char* title, const char* iconFile);
     virtual const char* GetDefaultFontName();

@@ -11,8 +11,17 @@ Skin::~Skin() = default;
 
 ConfigFile* Skin::GetConfigFile()
 {
+    // Built on the first call, which may come from the loading thread and the main thread at
+    // once; the language runs the initialiser exactly once and makes the other caller wait.
+    // Never destroyed: a dialog may still ask for it while the process ends.
     static ConfigFile* config = new ConfigFile("cfg/skin.cfg", false, false, false);
     return config;
+}
+
+std::mutex& Skin::ConfigLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 int Skin::GetHeaderHeight() { return 0; }

@@ -18,6 +18,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/dialogs/DialogAttributes.h"
+#include "framework/dialogs/SkinFactory.h"
 #include "framework/runtime/ConfigFileGame.h"
 #include "framework/runtime/ConfigFileSplash.h"
 #include "framework/runtime/Event.h"
@@ -312,6 +313,14 @@ TEST_F(FrameworkTest, TheAverageFrameRateCountsOnceTwentyRatesAreIn)
     app->SetFPS(50);
     EXPECT_EQ(app->GetMovingAverageFPS(), 31);
     EXPECT_EQ(app->GetFPS(), 50);
+}
+
+TEST_F(FrameworkTest, DialogsGetTheirSkinsFromTheApplicationWhileItLives)
+{
+    app = std::make_unique<TestFramework>();
+    EXPECT_EQ(SkinFactory::Current(), app.get());
+    app.reset();
+    EXPECT_EQ(SkinFactory::Current(), nullptr);
 }
 
 TEST_F(FrameworkTest, ThePlayerNameIsTheFileNameUpToItsFirstDot)

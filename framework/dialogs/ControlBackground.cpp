@@ -1,0 +1,35 @@
+#include "framework/dialogs/ControlBackground.h"
+
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/geometry/Color.h"
+#include "framework/runtime/ConfigFile.h"
+#include "framework/stage/Image.h"
+
+ControlBackground::ControlBackground() = default;
+
+ControlBackground::~ControlBackground()
+{
+    delete _image;
+}
+
+bool ControlBackground::Load(ConfigFile* file, const std::string& section)
+{
+    if (!Control::Load(file, section)) {
+        return false;
+    }
+    _image = NewImage(file, _image, section, "img", false, 1, 1);
+    _minSize = file->ValueAsPoint(section, "minsize", _minSize);
+    _shadow = file->ValueAsPoint(section, "shadow", _shadow);
+    _fadeTime = ReadInt(file, section, "fadetime", _fadeTime);
+    return _image != nullptr;
+}
+
+void ControlBackground::AddTo(CastMemberDialog* dialog)
+{
+    if (!dialog) {
+        return;
+    }
+    dialog->SetDropShadow(_shadow.x, _shadow.y, Color(0, 0, 0, 255), 64);
+    dialog->SetFadeInTime(_fadeTime);
+    dialog->SetFadeOutTime(_fadeTime);
+}
