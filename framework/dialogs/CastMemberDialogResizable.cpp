@@ -362,6 +362,7 @@ void CastMemberDialogResizable::CalculateDialogDims(int& width, int& height, int
 
     width = WholeTrims(width, tW);
     height = WholeTrims(height, tH);
+    // No larger than an image dialog shows.
     if (width > MaxWidth || height + header > MaxHeight) {
         DebugVar(0, "WARNING: Dialog %d: a %d x %d body does not fit the screen; it is cut to it", GetID(), width,
                  height + header);

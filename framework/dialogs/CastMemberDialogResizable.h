@@ -45,10 +45,6 @@ public:
     // Whether the file builds its body from tiles ("tileimage" other than "0").
     static bool UsesTiles(ConfigFile* file);
 
-    // The largest dialog a text section makes: the screen.
-    static constexpr int MaxWidth = 800;
-    static constexpr int MaxHeight = 600;
-
     const std::string& GetText() const { return _text; }
     const std::string& GetSection() const { return _section; }
     const std::vector<DialogItem*>& GetTextLines() const { return _textLines; }

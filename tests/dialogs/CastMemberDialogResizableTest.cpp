@@ -325,6 +325,11 @@ TEST_F(CastMemberDialogResizableTest, AWordLongerThanALineStaysWholeAndTheDialog
     // text without white space is never broken, however narrow the line
     auto* solid = Built("[layout]\nshortestfullline=0\nmaxlines=1\n" + WrapFont() + "[message]\ntext=" + word + "\n");
     EXPECT_EQ(LineTexts(solid), (std::vector<std::string>{word}));
+
+    // a text wider than the screen gives a dialog of the screen's width in whole trims
+    auto* huge = Built("[layout]\n" + WrapFont() + "[message]\ntext=" + std::string(300, 'W') + "\n");
+    EXPECT_EQ(huge->GetW(), 792);
+    EXPECT_TRUE(DebugLogContains("does not fit the screen"));
 }
 
 TEST_F(CastMemberDialogResizableTest, OddTextsAndFontsNeverStopTheDialog)
@@ -427,6 +432,9 @@ TEST_F(CastMemberDialogResizableTest, ADisabledButtonShowsItsInactiveFrameAndIgn
     Click(ScreenX(dialog, enabled) + 10, ScreenY(dialog, enabled) + 10);
     Frames(5);
     EXPECT_NE(std::find(_listener.log.begin(), _listener.log.end(), "clicked 6 1"), _listener.log.end());
+    // closed, it left the cast, which no longer deletes it
+    ASSERT_FALSE(_cast->Contains(dialog));
+    delete dialog;
 }
 
 TEST_F(CastMemberDialogResizableTest, ATiledBackgroundBuildsTheNotextSectionWithTheRegisteredSkin)
