@@ -13,7 +13,9 @@ using data_testing::ReadConfig;
 
 namespace {
 
-const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg"};
+const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg",
+                                    "cfg/dplayas.cfg", "cfg/dentername.cfg", "cfg/ddelname.cfg",
+                                    "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/drules.cfg"};
 
 // What the engine loads at start-up without a configuration file naming it.
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",

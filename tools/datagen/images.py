@@ -1,6 +1,6 @@
 """Every image of the data set, by file name."""
 
-from . import boards, cells, covers, dialogs, gems, hud, menudialog, screens, skins, splash, util
+from . import boards, cells, covers, dialogs, gems, hud, layouts, menudialog, screens, skins, splash, util
 from .util import svg_doc
 
 
@@ -75,5 +75,6 @@ def build(ws, out, levels):
     hud.build(ws, out)
     screens.build(ws, out, levels)
     splash.build_images(ws, out)
+    layouts.build_images(ws, out)
     skins.build_images(ws, out)
     menudialog.build_images(ws, out)

@@ -1,0 +1,134 @@
+#include "framework/dialogs/ConfigFileDialogResizable.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "framework/runtime/DebugLifetime.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
+
+namespace {
+
+constexpr int Unbounded = std::numeric_limits<int>::min();
+
+bool Loaded(Image* image)
+{
+    return image && image->GetCanvas() && image->GetCanvas()->GetSurface() && image->GetW() >= 1 &&
+           image->GetH() >= 1;
+}
+
+} // namespace
+
+ConfigFileDialogResizable::ConfigFileDialogResizable(const std::string& file, ConfigFile* parent, bool slowLoad)
+    : ConfigFile(file, parent, slowLoad, false, false)
+{
+    SetName("ConfigFileDialogResizable");
+    _configName = "ConfigFileDialogResizable";
+    DebugLifetime::SetDebugLevel("ConfigFileDialogResizable", this, 0);
+    _background.Load(this, "background");
+    _openAnim.Load(this, "openanim");
+    LoadDefaultTextOptions();
+    LoadButtons("layout");
+}
+
+ConfigFileDialogResizable::~ConfigFileDialogResizable()
+{
+    UnloadButtons();
+    delete _font;
+    _font = nullptr;
+}
+
+int ConfigFileDialogResizable::ReadNumber(const std::string& section, const char* key, int current, int lowest)
+{
+    const std::string text = Value(section, key, std::to_string(current), true).Text();
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    double value = std::strtod(begin, &end);
+    if (end == begin) {
+        DebugVar(0, "WARNING: %s [%s] %s=%s is not a number; %d kept", GetFileName().c_str(), section.c_str(), key,
+                 text.c_str(), current);
+        return current;
+    }
+    int number = ToInt(value);
+    if (number < lowest) {
+        DebugVar(0, "WARNING: %s [%s] %s=%d is below %d; %d used", GetFileName().c_str(), section.c_str(), key,
+                 number, lowest, lowest);
+        return lowest;
+    }
+    return number;
+}
+
+void ConfigFileDialogResizable::ReadNumbers(const std::string& section)
+{
+    _maxLines = ReadNumber(section, "maxlines", _maxLines, 1);
+    _shortestFullLine = ReadNumber(section, "shortestfullline", _shortestFullLine, 0);
+    _margin = ReadNumber(section, "margin", _margin, 0);
+    _justify = ReadNumber(section, "justify", _justify, Unbounded);
+    _xOffset = ReadNumber(section, "xoffset", _xOffset, Unbounded);
+    _buttonSpaceBetween = ReadNumber(section, "buttonspacebetween", _buttonSpaceBetween, 0);
+    _orientation = ReadNumber(section, "orientation", _orientation, Unbounded);
+}
+
+void ConfigFileDialogResizable::OpenFont(const std::string& section)
+{
+    Font* font = NewFont(section, "font", "fontsize", "fontstyle");
+    if (font && !font->IsOpen()) {
+        DebugVar(0, "WARNING: %s [%s] font %s did not open; no text font", GetFileName().c_str(), section.c_str(),
+                 Value(section, "font", "", true).Text().c_str());
+        delete font;
+        font = nullptr;
+    }
+    delete _font;
+    _font = font;
+}
+
+void ConfigFileDialogResizable::LoadDefaultTextOptions()
+{
+    ReadNumbers("layout");
+    OpenFont("layout");
+}
+
+void ConfigFileDialogResizable::LoadTextOptions(const std::string& section)
+{
+    LoadButtons(section);
+    ReadNumbers(section);
+    if (!Value(section, "font", "", true).Text().empty()) {
+        OpenFont(section);
+    }
+}
+
+void ConfigFileDialogResizable::UnloadButtons()
+{
+    for (ConfigButtonRecord* record : _buttons) {
+        delete record->image;
+        delete record;
+    }
+    _buttons.clear();
+}
+
+void ConfigFileDialogResizable::LoadButtons(const std::string& requested)
+{
+    UnloadButtons();
+    const std::string section = ToInt(Value(requested, "button1id", 0.0, true)) == 0 ? "layout" : requested;
+    for (int n = 1; n <= MaxButtons; ++n) {
+        const std::string prefix = "button" + std::to_string(n);
+        const std::string file = Value(section, prefix + "img", "", true).Text();
+        if (file.empty()) {
+            continue;
+        }
+        Image* image = NewImage(section, prefix + "img", false, 1, 1);
+        if (!Loaded(image)) {
+            DebugVar(0, "WARNING: %s [%s] %simg %s did not load; the button is left out", GetFileName().c_str(),
+                     section.c_str(), prefix.c_str(), file.c_str());
+            delete image;
+            continue;
+        }
+        ConfigButtonRecord* record = new ConfigButtonRecord;
+        record->image = image;
+        record->id = ToInt(Value(section, prefix + "id", 0.0, true));
+        record->esc = static_cast<double>(Value(section, prefix + "esc", "0", true)) != 0.0;
+        record->enabled = static_cast<double>(Value(section, prefix + "enabled", "1", true)) != 0.0;
+        _buttons.push_back(record);
+    }
+}
