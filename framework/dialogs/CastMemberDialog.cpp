@@ -423,6 +423,13 @@ void CastMemberDialog::Show(int buttonSet, int timeoutMs, int x, int y, bool pop
     }
     InitCanvas();
 
+    AttachAndShow(x, y, popup);
+}
+
+// Puts the dialog on stage in its slot, centred for -1, -1, fading in when it has a fade-in time;
+// a refused attach leaves it unshown.
+void CastMemberDialog::AttachAndShow(int x, int y, bool popup)
+{
     if (AttachDialog(popup)) {
         if (popup) {
             SetPriority(-1);

@@ -243,6 +243,7 @@ protected:
     // Widens the dialog to hold every Button item on the bottom row of an automatic row, and
     // places them; height is the dialog's height before its bottom margin.
     void PlaceButtonRow(int& width, int height);
+    void AttachAndShow(int x, int y, bool popup);
     void Init();
 
     Canvas* _canvas = nullptr;

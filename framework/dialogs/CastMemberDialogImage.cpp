@@ -137,27 +137,7 @@ void CastMemberDialogImage::Show(int, int timeoutMs, int x, int y, bool popup, i
     SetDimensions(size.w, size.h);
     InitCanvas();
 
-    if (AttachDialog(popup)) {
-        if (popup) {
-            SetPriority(-1);
-        }
-        SetCast(_slotCast);
-        if (x == -1 && y == -1) {
-            Center();
-        } else {
-            Move(x, y, true);
-        }
-        _shown = true;
-        if (_fadeInTime > 0) {
-            SetAlpha(0);
-            CastMember::Show();
-            FadeIn(_fadeInAlpha, _fadeInTime, nullptr);
-        } else {
-            SetAlpha(255);
-        }
-        CastMember::Show();
-    }
-    _firstFrame = true;
+    AttachAndShow(x, y, popup);
 }
 
 bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int)
