@@ -1515,6 +1515,13 @@ bool CastMemberDialog::MouseUp(int x, int y, int button)
             }
         }
     }
+    return EndMouseUp(x, y, button);
+}
+
+// A release that closed nothing: the pressed look goes, and the member's own release handling
+// (dragging) runs; a dialog raised while dragged goes back to its priority.
+bool CastMemberDialog::EndMouseUp(int x, int y, int button)
+{
     if (_pressedItem) {
         _pressedItem->SetChecked(false);
     }

@@ -244,6 +244,7 @@ protected:
     // places them; height is the dialog's height before its bottom margin.
     void PlaceButtonRow(int& width, int height);
     void AttachAndShow(int x, int y, bool popup);
+    bool EndMouseUp(int x, int y, int button);
     void Init();
 
     Canvas* _canvas = nullptr;

@@ -205,16 +205,7 @@ bool CastMemberDialogImage::MouseUp(int x, int y, int button)
             }
         }
     }
-    if (_pressedItem) {
-        _pressedItem->SetChecked(false);
-    }
-    _pressedItem = nullptr;
-    Repaint();
-    bool result = CastMember::MouseUp(x, y, button);
-    if (!IsMoving() && _highestPriorityOnDrag && _cast) {
-        SetPriority(GetPrevPri());
-    }
-    return result;
+    return EndMouseUp(x, y, button);
 }
 
 void CastMemberDialogImage::InitCanvas()
