@@ -173,6 +173,11 @@ protected:
     }
     void Step(unsigned int ms = StepMs)
     {
+        // The screen fades need no fine steps; the frames and their delays do.
+        const int state = script ? script->GetState() : -1;
+        if (ms == StepMs && (state == AppStateSplashLoad || state == AppStateSplashOut || state == AppStateMenu)) {
+            ms = fadeStepMs;
+        }
         ticks.Advance(ms);
         app->DoIt();
     }
@@ -196,6 +201,19 @@ protected:
             Step();
         }
         return false;
+    }
+    // RunToMenu, failing when a step blocks for seconds: the mixer waits for a fading music
+    // before it frees or replaces it. Halting the music lets a blocked step end.
+    bool RunToMenuPromptly()
+    {
+        std::future<bool> run = std::async(std::launch::async, [this] { return RunToMenu(); });
+        if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            Mix_HaltMusic();
+            run.wait();
+            ADD_FAILURE() << "a step waited for the music to fade out";
+            return false;
+        }
+        return run.get();
     }
     // The whole splash: the menu is up once the screen has faded in.
     bool RunToMenu()
@@ -227,6 +245,7 @@ protected:
     }
 
     FakeTicks ticks{1000};
+    unsigned int fadeStepMs = StepMs;
     std::unique_ptr<Framework> app;
     std::unique_ptr<SplashScript> script;
 };
@@ -465,7 +484,7 @@ TEST_F(AnimatedAppScriptTest, MusicSoundsSubtitlesAndBackgroundsComeAtTheirFrame
               "[subtitle]\r\npos=50,500\r\nshadow=2,2\r\ncol=255,255,0\r\nshadowcol=0,0,0\r\njustify=2\r\nwidth=700\r\n"
               "font=fonts/arial.ttf\r\nfontsize=20\r\nfontstyle=1\r\n"
               "[frame00001-00000]\r\ntune.wav=94\r\nWelcome=96\r\nping.wav=98\r\n"
-              "[frame00002-00000]\r\nfadeout,2000=94\r\n"
+              "[frame00002-00000]\r\nfadeout,20000=94\r\n"
               "[frame00003-00000]\r\ntune2.wav,1000,2=94\r\n=96\r\n"
               "[frame00004-00000]\r\nping.wav,1=98\r\nback2.bmp=95\r\n1.5,10,20=97\r\n"
               "[frame00005-00000]\r\nLater=96\r\n=95\r\n");
@@ -520,15 +539,7 @@ TEST_F(AnimatedAppScriptTest, MusicSoundsSubtitlesAndBackgroundsComeAtTheirFrame
             break;
         }
     };
-    // Replacing a music that fades out must not wait for the fade: the mixer would.
-    std::future<bool> run = std::async(std::launch::async, [this] { return RunUntilFrame(5); });
-    if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        Mix_HaltMusic();
-        run.wait();
-        FAIL() << "a frame waited for the music to fade out";
-    }
-    ASSERT_TRUE(run.get());
-    ASSERT_TRUE(RunToMenu());
+    ASSERT_TRUE(RunToMenuPromptly()) << "replacing a music that fades out must not wait for the fade";
     ExpectSplashGone();
 }
 
@@ -547,6 +558,9 @@ class AnimatedAppScriptSkipTest : public AnimatedAppScriptTest, public ::testing
 TEST_P(AnimatedAppScriptSkipTest, SkippingLeavesNothingOfTheSplashBehind)
 {
     const SkipCase& c = GetParam();
+    // The music's fade-outs take seconds of the mixer's own time.
+    WriteFile("cfg/splash.cfg", "[background]\r\nfadetime=8000\r\nmusic=0\r\n");
+    fadeStepMs = 200;
     Scene("background=back.bmp\r\nseconds=2\r\nframemillis=100\r\n",
           TwoSprites() +
               "[frame00001-00000]\r\ntune.wav=94\r\nping.wav,-1=98\r\nfadein,100=0\r\n"
@@ -565,13 +579,13 @@ TEST_P(AnimatedAppScriptSkipTest, SkippingLeavesNothingOfTheSplashBehind)
     app->OnKeyUp(c.key, KMOD_NONE, 0);
     if (state == AppStateSplashAnim) {
         EXPECT_EQ(script->GetState(), AppStateSplashDone);
-        ASSERT_TRUE(RunToMenu());
+        ASSERT_TRUE(RunToMenuPromptly());
         EXPECT_EQ(script->frames.size(), framesBefore) << "no frame runs after the skip";
         EXPECT_EQ(script->TimeOf(AppStateSplashDone) - pressed, 10u);
     } else {
         EXPECT_EQ(script->GetState(), state) << "only the frames are cut short";
         EXPECT_EQ(script->GetNextState(), next);
-        ASSERT_TRUE(RunToMenu());
+        ASSERT_TRUE(RunToMenuPromptly());
     }
     ExpectSplashGone();
 }
@@ -657,7 +671,7 @@ TEST_F(AnimatedAppScriptTest, ASceneFullOfMistakesIsPlayedAroundThemToItsEnd)
 TEST_F(AnimatedAppScriptTest, TheSpritesOfAMistakenSceneStayWhereTheyWere)
 {
     Scene("background=back.bmp\r\nseconds=1\r\nframemillis=100\r\n",
-          TwoSprites() + "[frame00001-00000]\r\n10,10,-100=3\r\nfadeout,-5=0\r\n");
+          TwoSprites() + "[frame00001-00000]\r\n300,300,-100=3\r\nfadeout,-5=0\r\n");
     Start();
     ASSERT_TRUE(RunUntilFrame(3));
     CastMemberImage* a = script->Sprite(0);
