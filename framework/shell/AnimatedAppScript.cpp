@@ -340,12 +340,13 @@ void AnimatedAppScript::DeleteKeyFrame(int frame)
 
 void AnimatedAppScript::ShowStuffAtFrame()
 {
-    auto found = _keyFrames.find(_frameCounter);
-    if (found == _keyFrames.end()) {
-        return;
-    }
-    // By index: a command may add to the frame's list.
-    for (size_t i = 0; i < found->second.size(); ++i) {
+    // Looked up again for every change: a derived script's command may add to the frame's list
+    // or delete it.
+    for (size_t i = 0;; ++i) {
+        auto found = _keyFrames.find(_frameCounter);
+        if (found == _keyFrames.end() || i >= found->second.size()) {
+            return;
+        }
         const KeyframeChange change = *found->second[i];
         if (change.spriteIndex < 0 || change.spriteIndex >= static_cast<int>(_sprites.size())) {
             DebugVar(-1, "WARNING: Frame %d names sprite %d, but the scene has %d sprites: command %d (%s) skipped",
