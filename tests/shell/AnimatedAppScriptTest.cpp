@@ -374,6 +374,16 @@ TEST_F(AnimatedAppScriptTest, FramesRunOneEveryFrameMillisUpToTheLimitThenTheSpl
     }
 }
 
+TEST_F(AnimatedAppScriptTest, ASplashWithoutFadeTimeStillPlaysItsFrames)
+{
+    WriteFile("cfg/splash.cfg", "[background]\r\nmusic=0\r\n");
+    Scene("background=back.bmp\r\nseconds=1\r\nframemillis=250\r\n", TwoSprites());
+    Start();
+    ASSERT_TRUE(RunToMenu());
+    EXPECT_EQ(script->frames, (std::vector<int>{1, 2, 3}));
+    ExpectSplashGone();
+}
+
 TEST_F(AnimatedAppScriptTest, AFrameTimeOfNothingRunsOneMillisecondFrames)
 {
     Scene("background=back.bmp\r\nseconds=1\r\nframemillis=0\r\n", TwoSprites());

@@ -274,7 +274,7 @@ def scene_lines():
 
 def build_scene_images(ws, out):
     path = lambda name: "%s/%s" % (out, name)
-    doc = lambda spec: util.svg_doc(spec[0], spec[1], spec[3], spec[2])
+    doc = lambda drawing: util.svg_doc(drawing[0], drawing[1], drawing[3], drawing[2])
     util.write_jpeg(ws, doc(night_svg()), path(SCENE_NIGHT), quality=86)
     util.write_jpeg(ws, doc(dawn_svg()), path(SCENE_DAWN), quality=86)
     util.write_png_alpha(ws, doc(title_svg()), path(SCENE_TITLE))
