@@ -91,7 +91,10 @@ ConfigText ReadConfig(const std::string& relative)
             continue;
         }
         const std::string key = line.substr(0, eq);
-        if (key.find_first_of(" \t") != std::string::npos || line.back() == ' ' || line.back() == '\t') {
+        const bool blankAround = key.front() == ' ' || key.front() == '\t' || key.back() == ' ' || key.back() == '\t';
+        // The keys of a splash key frame are command texts, a subtitle among them: blanks inside are words.
+        const bool blankInside = key.find_first_of(" \t") != std::string::npos && section.rfind("frame", 0) != 0;
+        if (blankAround || blankInside || line.back() == ' ' || line.back() == '\t') {
             cfg.problems.push_back(where + ": blanks around a key or value, which the store keeps: " + line);
         }
         if (!seen.insert(section + "/" + key).second) {

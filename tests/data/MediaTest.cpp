@@ -13,9 +13,10 @@ using data_testing::ReadConfig;
 
 namespace {
 
-const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg",
-                                    "cfg/dplayas.cfg", "cfg/dentername.cfg", "cfg/ddelname.cfg",
-                                    "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/drules.cfg"};
+const char* const kConfigFiles[] = {"cfg/orvan.cfg",      "cfg/skin.cfg",       "cfg/splash.cfg",
+                                    "cfg/splashanim.cfg", "cfg/popup.cfg",      "cfg/menudialog.cfg",
+                                    "cfg/dplayas.cfg",    "cfg/dentername.cfg", "cfg/ddelname.cfg",
+                                    "cfg/doptions.cfg",   "cfg/dhighdetail.cfg", "cfg/drules.cfg"};
 
 // What the engine loads at start-up without a configuration file naming it.
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",
@@ -50,6 +51,11 @@ std::set<std::string> NamedMedia()
                 const std::string value = cfg.Value(section, key, "");
                 if (IsMediaName(value)) {
                     out.insert(value);
+                }
+                // A splash key frame names its music, sounds and backgrounds in its keys.
+                const std::string command = key.substr(0, key.find(','));
+                if (IsMediaName(command)) {
+                    out.insert(command);
                 }
             }
         }

@@ -232,6 +232,7 @@ def build(out, levels):
     util.write_text(os.path.join(out, "cfg", "orvan.cfg"), orvan_lines(levels))
     util.write_text(os.path.join(out, "cfg", "skin.cfg"), list(HEADER) + _section("controllabel", CONTROL_LABEL))
     util.write_text(os.path.join(out, "cfg", "splash.cfg"), list(HEADER) + splash.lines())
+    util.write_text(os.path.join(out, splash.SCENE_FILE), list(HEADER) + splash.scene_lines())
     layouts.build_cfg(out)
     skins.build_config(out)
     util.write_text(os.path.join(out, "cfg", "menudialog.cfg"), list(HEADER) + menudialog.lines())
