@@ -2,16 +2,25 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "framework/Export.h"
 #include "framework/shell/Script.h"
 #include "framework/stage/StageListeners.h"
 
 class Cast;
+class CastMemberButton;
+class CastMemberImage;
+class CastMemberText;
+class ConfigFile;
+class ConfigFileMenu;
 class ConfigFileSplash;
+struct MenuButtonRecord;
+struct MenuLinkRecord;
 class Framework;
 class LoadingThread;
 class Music;
+class Sound;
 
 // The shell's states; a game's script goes on from AppStateGameFirst.
 enum AppScriptState {
@@ -34,6 +43,19 @@ enum AppScriptState {
     AppStateQuitOut = 16,
     AppStateQuit = 17,
     AppStateGameFirst = 100,
+};
+
+// The main menu's buttons.
+enum MenuButtonId {
+    MenuButtonStartFirst = 1,
+    MenuButtonStartLast = 10,
+    MenuButtonQuit = 11,
+    MenuButtonOptions = 12,
+    MenuButtonRules = 13,
+    MenuButtonHostLink = 14,
+    MenuButtonPlayer = 15,
+    MenuButtonUpdate = 16,
+    MenuButtonDistLink = 17,
 };
 
 // The application's master script: start-up, splash, the loading of the menu and game resources
@@ -75,6 +97,10 @@ public:
     virtual void ShowUpdaterDialog(const std::string& notice);
 
     void Cue(CastMember* member, int code, int extra) override;
+    // The main menu's buttons; other ids are a game's own.
+    void ButtonClicked(int id, int button) override;
+    // The first input after a link was opened resumes play.
+    void UserActivity(int x, int y, unsigned int ticks) override;
 
     // The splash configuration's switch that goes from the splash straight to the game.
     bool NoMenu() const;
@@ -102,6 +128,28 @@ public:
     // The start button chosen, -1 while none is.
     int _gameVariant = -1;
 
+    // The main menu: its reader, music, the sound of the options dialog's slider and its members,
+    // which stay in the menu cast for the program's life.
+    ConfigFileMenu* _menuConfig = nullptr;
+    Music* _menuMusic = nullptr;
+    Sound* _menuSound = nullptr;
+    bool _menuAnimationsMade = false;
+    std::vector<CastMemberImage*> _menuAnimations;
+    CastMemberButton* _startButtons[MenuButtonStartLast] = {};
+    CastMemberButton* _rulesButton = nullptr;
+    CastMemberButton* _optionsButton = nullptr;
+    CastMemberButton* _quitButton = nullptr;
+    CastMemberButton* _hostLinkButton = nullptr;
+    CastMemberButton* _distLinkButton = nullptr;
+    CastMemberButton* _updateButton = nullptr;
+    CastMemberButton* _playerButton = nullptr;
+    CastMemberText* _versionText = nullptr;
+    CastMemberText* _welcomeText = nullptr;
+    // The welcome line is this prefix followed by the current player's name.
+    std::string _welcomePrefix;
+    // A link opened in the browser holds the game until the next input.
+    bool _pausedForLink = false;
+
 private:
     void StartUp();
     void Menu();
@@ -117,5 +165,18 @@ private:
     void TakeUpdateCheck();
     int SplashFadeTime() const;
 
+    void LoadMenuReader(bool slow);
+    void ShowMenuBackgroundAndMusic();
+    CastMemberButton* MakeMenuButton(MenuButtonRecord* record, int id);
+    CastMemberButton* MakeLinkButton(MenuLinkRecord& link, int id, const char* name);
+    // The player list's current player, or "" when there is none or it is not a player.
+    std::string CheckCurrentPlayer();
+    void StartGame(int id, int mouseButton);
+    void OpenPlayerDialog(int mouseButton);
+    void DeleteMenuObjects();
+    ConfigFile* MenuPlayerList();
+
     bool _menuLoadStarted = false;
+    ConfigFile* _menuPlayers = nullptr;
+    unsigned int _linkPauseTicks = 0;
 };
