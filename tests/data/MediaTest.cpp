@@ -13,7 +13,7 @@ using data_testing::ReadConfig;
 
 namespace {
 
-const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg",
+const char* const kConfigFiles[] = {"cfg/orvan.cfg", "cfg/skin.cfg", "cfg/splash.cfg", "cfg/popup.cfg", "cfg/menudialog.cfg", "cfg/menu.cfg",
                                     "cfg/dplayas.cfg", "cfg/dentername.cfg", "cfg/ddelname.cfg",
                                     "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/drules.cfg"};
 
