@@ -552,7 +552,6 @@ void AppScript::LoadMenuReader(bool slow)
         return;
     }
     _menuConfig = new ConfigFileMenu("cfg/menu.cfg", nullptr, slow);
-    _menuFadeTime = _menuConfig->_fadeTime;
 }
 
 void AppScript::ShowMenuBackgroundAndMusic()
@@ -560,6 +559,8 @@ void AppScript::ShowMenuBackgroundAndMusic()
     if (!_menuConfig) {
         return;
     }
+    // Taken here, on the main thread, which reads it in every state.
+    _menuFadeTime = _menuConfig->_fadeTime;
     if (!_returningFromGame && _currentCast) {
         _currentCast->SetBackground(_menuConfig->_background);
     }
