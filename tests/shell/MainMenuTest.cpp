@@ -391,4 +391,18 @@ TEST_F(MainMenuTest, ThePlayerChosenInTheDialogIsWelcomedAndRemembered)
     EXPECT_EQ(app->GetPlayerFileName(), "vega.plr");
 }
 
+TEST_F(MainMenuTest, AWelcomeLineThatNamesNoPossibleFileNeverStarts)
+{
+    WriteFile("players.cfg", CometPlayers);
+    Open();
+    for (const std::string& name : {std::string("../../etc/passwd"), std::string("a/b"), std::string(65, 'x')}) {
+        script->_welcomeText->SetText(Prefix + name);
+        Click(StartPos(1));
+        Frame();
+        EXPECT_EQ(script->GetState(), AppStateMenuReady) << name;
+        EXPECT_EQ(app->GetPlayerFileName(), "") << name;
+    }
+    EXPECT_TRUE(DebugLogContains("names no player that can be started"));
+}
+
 } // namespace
