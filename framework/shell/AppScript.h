@@ -15,12 +15,12 @@ class CastMemberText;
 class ConfigFile;
 class ConfigFileMenu;
 class ConfigFileSplash;
-struct MenuButtonRecord;
-struct MenuLinkRecord;
 class Framework;
 class LoadingThread;
 class Music;
 class Sound;
+struct MenuButtonRecord;
+struct MenuLinkRecord;
 
 // The shell's states; a game's script goes on from AppStateGameFirst.
 enum AppScriptState {
