@@ -14,7 +14,10 @@ namespace player_support {
 
 void PlayerDialogTest::SetUp()
 {
-    _ticks = std::make_unique<testing_support::FakeTicks>(10000);
+    // Each test on a time of its own: the dialogs remember the tick of the key that closed one.
+    static unsigned int start = 10000;
+    start += 1000000;
+    _ticks = std::make_unique<testing_support::FakeTicks>(start);
     const fs::path data(ORVANDEL_DATA_DIR);
     fs::create_directories("cfg");
     for (const char* layout : {"dplayas.cfg", "dentername.cfg", "ddelname.cfg"}) {
