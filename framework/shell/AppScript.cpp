@@ -7,6 +7,7 @@
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/app/WebUpdater.h"
+#include "framework/dialogs/DialogAttributes.h"
 #include "framework/platform/UrlLauncher.h"
 #include "framework/runtime/Application.h"
 #include "framework/runtime/ConfigFileGame.h"
@@ -14,7 +15,11 @@
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/Ticks.h"
 #include "framework/shell/ConfigFileMenu.h"
+#include "framework/shell/ConfigFilePlayers.h"
 #include "framework/shell/CpuSpeedProbe.h"
+#include "framework/shell/DeleteNameDialog.h"
+#include "framework/shell/EnterNameDialog.h"
+#include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/PlayerName.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
@@ -51,6 +56,7 @@ AppScript::AppScript(Framework* frame, GameTime* clock) : Script(clock), _frame(
 
 AppScript::~AppScript()
 {
+    DeletePlayerDialogs();
     // A loading thread reaches this script through the frame until it ends.
     WaitOnThreads();
     // The members show the menu reader's images: they go first.
@@ -73,6 +79,7 @@ AppScript::~AppScript()
             delete other;
         }
     }
+    DeletePlayerReaders();
     delete _splashConfig;
     delete _splashMusic;
     delete _menuConfig;
@@ -181,6 +188,8 @@ int AppScript::LoadMenuResources(bool slow)
 {
     // The menu's readers are made here, before the flag: the main thread uses them once it is set.
     LoadMenuReader(slow);
+    LoadPlayerReaders(slow);
+    _welcomePrefix = PlayerWelcomePrefix();
     _menuLoaded = true;
     return 1;
 }
@@ -726,3 +735,53 @@ Cast* AppScript::GetCast()
 int AppScript::GetGameVariant() { return _gameVariant; }
 
 void AppScript::ShowUpdaterDialog(const std::string&) {}
+
+void AppScript::LoadPlayerReaders(bool slow)
+{
+    if (NoMenu()) {
+        return;
+    }
+    if (!_players) {
+        _players = new ConfigFilePlayers("players.cfg");
+    }
+    if (!_enterNameLayout) {
+        _enterNameLayout = new ConfigFileEnterNameDialog("cfg/dentername.cfg", nullptr, slow);
+    }
+    if (!_deleteNameLayout) {
+        _deleteNameLayout = new ConfigFileDeleteNameDialog("cfg/ddelname.cfg", nullptr, slow);
+    }
+    if (!_playAsLayout) {
+        _playAsLayout = new ConfigFilePlayAsDialog("cfg/dplayas.cfg", nullptr, slow);
+    }
+}
+
+void AppScript::DeletePlayerDialogs()
+{
+    // Either may still stand in a cast: a dialog leaves its cast when it is deleted.
+    delete _enterNameDialog;
+    _enterNameDialog = nullptr;
+    delete _deleteNameDialog;
+    _deleteNameDialog = nullptr;
+}
+
+void AppScript::DeletePlayerReaders()
+{
+    DeletePlayerDialogs();
+    delete _players;
+    _players = nullptr;
+    delete _playAsLayout;
+    _playAsLayout = nullptr;
+    delete _enterNameLayout;
+    _enterNameLayout = nullptr;
+    delete _deleteNameLayout;
+    _deleteNameLayout = nullptr;
+}
+
+std::string AppScript::PlayerWelcomePrefix() const
+{
+    return (_playAsLayout ? _playAsLayout->_welcome : std::string()) + " ";
+}
+
+std::string AppScript::GetWelcomeLine() { return _playerWelcomeLine; }
+
+void AppScript::SetWelcomeLine(const std::string& text) { _playerWelcomeLine = text; }

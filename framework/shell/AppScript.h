@@ -6,6 +6,7 @@
 
 #include "framework/Export.h"
 #include "framework/shell/Script.h"
+#include "framework/shell/ShellDialogId.h"
 #include "framework/stage/StageListeners.h"
 
 class Cast;
@@ -117,6 +118,23 @@ public:
     LoadingThread* _menuLoadingThread = nullptr;
     LoadingThread* _gameLoadingThread = nullptr;
     bool _networkConnected = false;
+    // The player list and the layouts of the player dialogs, made with the menu's readers. The
+    // player dialog keeps its name entry and delete dialogs here until the next of their kind.
+    class ConfigFilePlayers* _players = nullptr;
+    class ConfigFilePlayAsDialog* _playAsLayout = nullptr;
+    class ConfigFileEnterNameDialog* _enterNameLayout = nullptr;
+    class ConfigFileDeleteNameDialog* _deleteNameLayout = nullptr;
+    class EnterNameDialog* _enterNameDialog = nullptr;
+    class DeleteNameDialog* _deleteNameDialog = nullptr;
+    void LoadPlayerReaders(bool slow);
+    void DeletePlayerDialogs();
+    void DeletePlayerReaders();
+    // The player layout's welcome text and a blank: the welcome line without a player.
+    std::string PlayerWelcomePrefix() const;
+    // The main menu's welcome line, which the player dialog updates when a player goes.
+    virtual std::string GetWelcomeLine();
+    virtual void SetWelcomeLine(const std::string& text);
+    std::string _playerWelcomeLine;
     ConfigFileSplash* _splashConfig = nullptr;
     Music* _splashMusic = nullptr;
     // 0 until the menu's configuration gives one: a fade of no time ends at once with its cue.
