@@ -83,7 +83,6 @@ AppScript::~AppScript()
     delete _splashConfig;
     delete _splashMusic;
     delete _menuConfig;
-    delete _menuPlayers;
     delete _menuMusic;
     delete _menuSound;
 }
@@ -535,6 +534,11 @@ CastMemberButton* AppScript::MakeLinkButton(MenuLinkRecord& link, int id, const 
 
 void AppScript::DeleteMenuObjects()
 {
+    // A dialog leaves its cast when it is deleted; its look goes after it.
+    delete _playerDialog;
+    _playerDialog = nullptr;
+    delete _playerDialogLook;
+    _playerDialogLook = nullptr;
     for (CastMemberImage* sprite : _menuAnimations) {
         delete sprite;
     }
@@ -582,25 +586,25 @@ void AppScript::ShowMenuBackgroundAndMusic()
     Music::FadeIn(_menuMusic, MusicFadeInMs, -1, 0.0);
 }
 
-ConfigFile* AppScript::MenuPlayerList()
+ConfigFilePlayers* AppScript::MenuPlayerList()
 {
-    if (!_menuPlayers) {
-        _menuPlayers = new ConfigFile("players.cfg", nullptr, false, false, false);
+    if (!_players) {
+        _players = new ConfigFilePlayers("players.cfg");
     }
-    return _menuPlayers;
+    return _players;
 }
 
 std::string AppScript::CheckCurrentPlayer()
 {
-    ConfigFile* players = MenuPlayerList();
-    const std::string name = players->Value("info", "curplayer", std::string(), true).Text();
+    ConfigFilePlayers* players = MenuPlayerList();
+    const std::string name = players->_currentPlayer;
     if (name.empty()) {
         return name;
     }
-    const std::vector<std::string> listed = players->GetKeysInSection("players");
-    if (std::find(listed.begin(), listed.end(), name) == listed.end()) {
+    if (!players->HasPlayer(name)) {
         DebugVar(-1, "WARNING: The current player %s is not in the player list; the menu starts without one",
                  name.c_str());
+        players->_currentPlayer.clear();
         players->DeleteKey("info", "curplayer");
         players->Flush();
         return std::string();
@@ -675,7 +679,20 @@ void AppScript::StartGame(int id, int mouseButton)
 
 void AppScript::OpenPlayerDialog(int)
 {
-    DebugVar(-1, "INFO: The player dialog is not available in this build");
+    if (!_playAsLayout || !_currentCast) {
+        DebugVar(-1, "WARNING: No player dialog layout; the player dialog does not open");
+        return;
+    }
+    if (!_playerDialogLook) {
+        _playerDialogLook = new DialogAttributes(_playAsLayout->_listFont, nullptr, _frame->GetSWPixelFormat());
+        _playerDialogLook->InitImages(_playAsLayout->GetBackground().GetImage(), nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+        _playerDialogLook->InitOtherAttributes(0, 1);
+    }
+    delete _playerDialog;
+    _playerDialog = new PlayAsDialog(MenuPlayerList(), _playAsLayout, this, _currentCast, DialogIdPlayAs,
+                                     _playerDialogLook, _frame, nullptr);
+    _playerDialog->Show(0, 0, -1, -1, false, 0);
 }
 
 void AppScript::ShowURL(const std::string& address)
@@ -722,7 +739,8 @@ void AppScript::PlayAsDialogClosed(bool chosen, const std::string& name)
     if (_welcomeText) {
         _welcomeText->SetText(_welcomePrefix + name);
     }
-    ConfigFile* players = MenuPlayerList();
+    ConfigFilePlayers* players = MenuPlayerList();
+    players->_currentPlayer = name;
     players->Write("info", "curplayer", name);
     players->Flush();
 }
@@ -782,6 +800,12 @@ std::string AppScript::PlayerWelcomePrefix() const
     return (_playAsLayout ? _playAsLayout->_welcome : std::string()) + " ";
 }
 
-std::string AppScript::GetWelcomeLine() { return _playerWelcomeLine; }
+std::string AppScript::GetWelcomeLine() { return _welcomeText ? _welcomeText->GetText() : _playerWelcomeLine; }
 
-void AppScript::SetWelcomeLine(const std::string& text) { _playerWelcomeLine = text; }
+void AppScript::SetWelcomeLine(const std::string& text)
+{
+    _playerWelcomeLine = text;
+    if (_welcomeText) {
+        _welcomeText->SetText(text);
+    }
+}

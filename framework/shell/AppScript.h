@@ -13,8 +13,9 @@ class Cast;
 class CastMemberButton;
 class CastMemberImage;
 class CastMemberText;
-class ConfigFile;
 class ConfigFileMenu;
+class DialogAttributes;
+class PlayAsDialog;
 class ConfigFileSplash;
 class Framework;
 class LoadingThread;
@@ -167,6 +168,9 @@ public:
     std::string _welcomePrefix;
     // A link opened in the browser holds the game until the next input.
     bool _pausedForLink = false;
+    // The last player dialog opened, kept until the next one, and its look, made on first use.
+    PlayAsDialog* _playerDialog = nullptr;
+    DialogAttributes* _playerDialogLook = nullptr;
 
 private:
     void StartUp();
@@ -192,9 +196,9 @@ private:
     void StartGame(int id, int mouseButton);
     void OpenPlayerDialog(int mouseButton);
     void DeleteMenuObjects();
-    ConfigFile* MenuPlayerList();
+    // The player list, read here when the menu's loader did not.
+    ConfigFilePlayers* MenuPlayerList();
 
     bool _menuLoadStarted = false;
-    ConfigFile* _menuPlayers = nullptr;
     unsigned int _linkPauseTicks = 0;
 };

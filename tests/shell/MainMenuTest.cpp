@@ -8,11 +8,15 @@
 #include <SDL.h>
 
 #include "framework/app/Framework.h"
+#include "framework/dialogs/DialogItem.h"
 #include "framework/platform/UrlLauncher.h"
 #include "framework/runtime/Application.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/shell/AppScript.h"
 #include "framework/shell/ConfigFileMenu.h"
+#include "framework/shell/ConfigFilePlayers.h"
+#include "framework/shell/PlayAsDialog.h"
+#include "framework/shell/ShellDialogId.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
@@ -33,12 +37,29 @@ namespace {
 constexpr int FrameMs = 10;
 constexpr int ButtonW = 40;
 constexpr int ButtonH = 20;
-const std::string Prefix = "Welcome back, ";
+// The shipped player layout's welcome text and a blank.
+const std::string Prefix = "Welcome, ";
 
 void CopyFromData(const std::string& relative)
 {
     fs::create_directories(fs::path(relative).parent_path());
     fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
+}
+
+// A shipped configuration file with every file of the data set that it names.
+void CopyWithMedia(const std::string& cfg)
+{
+    CopyFromData(cfg);
+    const std::string text = ReadFile(cfg);
+    for (const char* folder : {"=images/", "=fonts/", "=sounds/"}) {
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+            const size_t end = text.find_first_of("\r\n,", at);
+            const std::string name = text.substr(at + 1, end - at - 1);
+            if (fs::exists(fs::path(ORVANDEL_DATA_DIR) / name)) {
+                CopyFromData(name);
+            }
+        }
+    }
 }
 
 // Frames of solid colours side by side; the pixel at 0, 0 is the colour key.
@@ -114,12 +135,6 @@ public:
             ChangeState(AppStateSplashOut);
         }
     }
-    int LoadMenuResources(bool slow) override
-    {
-        int result = AppScript::LoadMenuResources(slow);
-        _welcomePrefix = Prefix;
-        return result;
-    }
     bool Visited(int state) const { return std::find(visited.begin(), visited.end(), state) != visited.end(); }
 
     std::vector<int> visited;
@@ -138,6 +153,9 @@ protected:
         }
         WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\nallowloadingthread=0\r\n");
         fs::create_directories("cfg");
+        for (const char* layout : {"cfg/dplayas.cfg", "cfg/dentername.cfg", "cfg/ddelname.cfg", "cfg/skin.cfg"}) {
+            CopyWithMedia(layout);
+        }
     }
     void TearDown() override
     {
@@ -287,7 +305,8 @@ TEST_F(MainMenuTest, WithoutAUsablePlayerAStartButtonOpensThePlayerDialog)
         EXPECT_FALSE(script->Visited(AppStateMenuLeave));
         EXPECT_EQ(script->GetGameVariant(), 2) << "kept for the start that follows the choice";
         EXPECT_EQ(app->GetPlayerFileName(), "");
-        EXPECT_TRUE(DebugLogContains("player dialog"));
+        ASSERT_NE(script->_playerDialog, nullptr);
+        EXPECT_TRUE(script->_menuCast->Contains(script->_playerDialog));
         if (c.after) {
             EXPECT_EQ(ReadFile("players.cfg"), c.after);
         } else {
@@ -403,6 +422,81 @@ TEST_F(MainMenuTest, AWelcomeLineThatNamesNoPossibleFileNeverStarts)
         EXPECT_EQ(app->GetPlayerFileName(), "") << name;
     }
     EXPECT_TRUE(DebugLogContains("names no player that can be started"));
+}
+
+DialogItem* ItemOf(CastMemberDialog* dialog, int id)
+{
+    for (DialogItem* item : dialog->GetItems()) {
+        if (item->GetID() == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+class PlayerDialogFromMenuTest : public MainMenuTest {
+protected:
+    void ClickItem(int id)
+    {
+        PlayAsDialog* dialog = script->_playerDialog;
+        DialogItem* item = ItemOf(dialog, id);
+        ASSERT_NE(item, nullptr) << id;
+        const int x = dialog->GetX() + item->GetX() + 4;
+        const int y = dialog->GetY() + item->GetY() + 4;
+        app->_animationManager->MouseDown(x, y, 1);
+        app->_animationManager->MouseUp(x, y, 1);
+        Frame();
+    }
+    // A dialog takes clicks only a moment after it opened.
+    void Settle()
+    {
+        for (int i = 0; i < 50; ++i) {
+            Frame();
+        }
+    }
+};
+
+TEST_F(PlayerDialogFromMenuTest, ThePlayerButtonOpensTheDialogCentredAndCancelChangesNothing)
+{
+    WriteFile("players.cfg", CometPlayers);
+    Open();
+    Click(FixedPos(0));
+    PlayAsDialog* dialog = script->_playerDialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(script->_menuCast->Contains(dialog));
+    EXPECT_EQ(dialog->GetID(), DialogIdPlayAs);
+    EXPECT_EQ(dialog->GetX(), (800 - dialog->GetW()) / 2);
+    EXPECT_EQ(dialog->GetY(), (600 - dialog->GetH()) / 2);
+    Settle();
+    ClickItem(PlayAsCancel);
+    Settle();
+    EXPECT_FALSE(script->_menuCast->Contains(dialog)) << "closed";
+    EXPECT_EQ(Welcome(), Prefix + "Comet");
+    EXPECT_EQ(script->GetGameVariant(), -1);
+    EXPECT_EQ(script->GetState(), AppStateMenuReady);
+    EXPECT_EQ(ReadFile("players.cfg"), CometPlayers);
+
+    // The next opening replaces the dialog that was kept.
+    Click(FixedPos(0));
+    EXPECT_NE(script->_playerDialog, nullptr);
+    EXPECT_TRUE(script->_menuCast->Contains(script->_playerDialog));
+}
+
+TEST_F(PlayerDialogFromMenuTest, APlayerChosenForAWaitingStartIsWelcomedAndStarts)
+{
+    WriteFile("players.cfg", "[info]\r\nn=3\r\n[players]\r\nComet=1\r\nVega=2\r\n");
+    Open();
+    ASSERT_EQ(Welcome(), Prefix);
+    Click(StartPos(1));
+    ASSERT_NE(script->_playerDialog, nullptr);
+    Settle();
+    script->_playerDialog->GetListboxItem()->SetListBoxIndex(2);
+    ClickItem(PlayAsOk);
+    ASSERT_TRUE(RunTo(AppStateGameFirst));
+    EXPECT_EQ(Welcome(), Prefix + "Vega");
+    EXPECT_EQ(script->GetGameVariant(), 1);
+    EXPECT_EQ(app->GetPlayerFileName(), "vega.plr");
+    EXPECT_NE(ReadFile("players.cfg").find("curplayer=Vega"), std::string::npos);
 }
 
 } // namespace
