@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "DataSetSupport.h"
+#include "framework/app/Framework.h"
 #include "framework/platform/UrlLauncher.h"
+#include "framework/shell/AppScript.h"
+#include "framework/stage/AnimationManager.h"
+#include "framework/stage/Cast.h"
+#include "framework/stage/CastMemberButton.h"
+#include "framework/stage/CastMemberText.h"
 #include "framework/shell/ConfigFileMenu.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
@@ -67,6 +73,53 @@ TEST_F(MainMenuData, LoadsEveryPictureButtonFontAndTune)
     std::unique_ptr<Sound> sound(Sound::LoadSound(menu._volumeSound, false));
     EXPECT_TRUE(sound && sound->IsValid()) << menu._volumeSound;
     EXPECT_FALSE(testing_support::DebugLogContains("not loaded"));
+}
+
+// The shell on the shipped data set from start-up to the menu, the splash cut short.
+class ShortSplashScript : public AppScript {
+public:
+    explicit ShortSplashScript(Framework* frame) : AppScript(frame, frame->_animationManager->GetGameTime()) {}
+    void DoState(int state) override
+    {
+        AppScript::DoState(state);
+        if (state == AppStateSplashIn) {
+            ChangeState(AppStateSplashOut);
+        }
+    }
+};
+
+class MenuFrame : public Framework {};
+
+TEST(ShippedMenu, BuildsOnTheScreenWithTheWelcomeOfThePlayerLayout)
+{
+    data_testing::CopyDataSetHere();
+    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n"
+                                           "allowloadingthread=0\r\n");
+    testing_support::WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=Comet\r\n[players]\r\nComet=1\r\n");
+    testing_support::FakeTicks ticks(1000);
+    auto frame = std::make_unique<MenuFrame>();
+    ASSERT_TRUE(frame->OnInit(0, nullptr));
+    auto script = std::make_unique<ShortSplashScript>(frame.get());
+    frame->_animationManager->SetScript(script.get());
+    for (int i = 0; i < 400 && script->GetState() != AppStateMenuReady; ++i) {
+        ticks.Advance(10);
+        frame->DoIt();
+    }
+    ASSERT_EQ(script->GetState(), AppStateMenuReady);
+    ASSERT_NE(script->_welcomeText, nullptr);
+    EXPECT_EQ(script->_welcomeText->GetText(), "Welcome, Comet");
+    ASSERT_NE(script->_startButtons[0], nullptr);
+    EXPECT_EQ(script->_startButtons[1], nullptr);
+    EXPECT_FALSE(script->_hostLinkButton->GetEnabled());
+    EXPECT_FALSE(script->_distLinkButton->GetEnabled());
+    EXPECT_FALSE(script->_updateButton->IsVisible());
+    EXPECT_EQ(script->_menuAnimations.size(), 3u);
+    EXPECT_NE(script->_menuMusic, nullptr);
+    EXPECT_NE(script->_menuCast->GetBackground(), nullptr);
+    EXPECT_FALSE(testing_support::DebugLogContains("not loaded"));
+    EXPECT_FALSE(testing_support::DebugLogContains("of its 4 state frames"));
+    script.reset();
+    frame.reset();
 }
 
 } // namespace
