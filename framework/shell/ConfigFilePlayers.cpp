@@ -1,5 +1,6 @@
 #include "framework/shell/ConfigFilePlayers.h"
 
+#include <limits>
 #include <list>
 #include <utility>
 
@@ -66,7 +67,10 @@ bool ConfigFilePlayers::AddPlayer(const std::string& name)
     if (!Write(Section, name, _nextNumber)) {
         return false;
     }
-    ++_nextNumber;
+    // A hand-edited counter may stand at the end of the range: it stays there.
+    if (_nextNumber < std::numeric_limits<int>::max()) {
+        ++_nextNumber;
+    }
     Write("info", "n", _nextNumber);
     Flush();
     return true;

@@ -15,6 +15,10 @@ const Color Black(0, 0, 0, 255);
 
 } // namespace
 
+// The input holds one byte per character typed, so the longest name it takes is always one a
+// player may have.
+static_assert(ConfigFileEnterNameDialog::MaxLimit <= static_cast<int>(PlayerName::MaxBytes));
+
 ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const std::string& file, ConfigFile* parent, bool slowLoad)
     : ConfigFileDialogResizable(file, parent, slowLoad)
 {
@@ -88,6 +92,8 @@ void EnterNameDialog::SetupDialog(ConfigFileEnterNameDialog* layout, DialogAttri
         if (attributes) {
             attributes->_textShadowColor = layout->_infoShadowColor;
         }
+        // The look was copied when the dialog was made; its items shadow in the dialog's colour.
+        _secondColor = layout->_infoShadowColor;
         infoShadowDepth = 1;
     }
     UseTransparentBackground();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ TEST(ConfigFilePlayersTest, NewPlayersGetTheNextNumberAndReachTheDiskAtOnce)
     ConfigFilePlayers again("players.cfg");
     EXPECT_EQ(again._nextNumber, 4);
     EXPECT_EQ(ConfigFile::ToInt(again.Value("players", "Aurora", 0.0)), 3);
+}
+
+TEST(ConfigFilePlayersTest, ACounterAtTheEndOfTheRangeStaysThere)
+{
+    WriteFile("players.cfg", "[info]\nn=99999999999\n");
+    ConfigFilePlayers players("players.cfg");
+    ASSERT_TRUE(players.AddPlayer("Comet"));
+    ASSERT_TRUE(players.AddPlayer("Nova"));
+    EXPECT_EQ(players._nextNumber, std::numeric_limits<int>::max());
+    EXPECT_EQ(players.GetSortedPlayers().size(), 2u);
 }
 
 TEST(ConfigFilePlayersTest, PlayersAreListedOldestFirstAndEqualNumbersReversed)

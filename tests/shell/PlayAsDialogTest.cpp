@@ -49,13 +49,17 @@ protected:
     }
     void TearDown() override
     {
-        // The script deletes the sub-dialogs it holds; the cast the rest.
+        // The script deletes the sub-dialogs it holds. A closed dialog is no cast's any more, so
+        // the test deletes the one it opened.
         _script.reset();
+        delete _dialog;
+        _dialog = nullptr;
         PlayerDialogTest::TearDown();
         _look.reset();
     }
     PlayAsDialog* Open()
     {
+        delete _dialog;
         _script->_players = new ConfigFilePlayers("players.cfg");
         _script->LoadPlayerReaders(false);
         _look = std::make_unique<DialogAttributes>(nullptr, nullptr, nullptr);
@@ -155,7 +159,6 @@ TEST_F(PlayAsDialogTest, TwoQuickPicksOfOnePlayerChooseItSlowOrDifferentPicksOnl
     for (const Case& c : cases) {
         _script->log.clear();
         _script->DeletePlayerReaders();
-        _cast->DestroyCastMembers();
         Open();
         PickRow(c.firstRow);
         _ticks->Advance(c.gap);
@@ -180,7 +183,6 @@ TEST_F(PlayAsDialogTest, OkOnAPlayerStartsTheGameThatWaitedAndCancelForgetsIt)
     EXPECT_EQ(ReadFile("players.cfg"), TwoPlayers);
 
     _script->DeletePlayerReaders();
-    _cast->DestroyCastMembers();
     _script->_gameVariant = 1;
     Open();
     PickRow(1);
@@ -253,7 +255,8 @@ TEST_F(PlayAsDialogTest, AHandEditedListShowsOnlyUsableNamesAndTouchesNoFile)
     EXPECT_EQ(ReadFile("players.cfg"), text);
     EXPECT_EQ(ReadFile("../outside.plr"), "keep");
     _script.reset();
-    _cast->DestroyCastMembers();
+    delete _dialog;
+    _dialog = nullptr;
     fs::current_path("..");
 }
 
