@@ -1,18 +1,33 @@
 #include "framework/shell/AppScript.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/app/WebUpdater.h"
+#include "framework/dialogs/DialogAttributes.h"
+#include "framework/platform/UrlLauncher.h"
 #include "framework/runtime/Application.h"
 #include "framework/runtime/ConfigFileGame.h"
 #include "framework/runtime/ConfigFileSplash.h"
 #include "framework/runtime/DebugLifetime.h"
+#include "framework/runtime/Ticks.h"
+#include "framework/shell/ConfigFileMenu.h"
+#include "framework/shell/ConfigFilePlayers.h"
 #include "framework/shell/CpuSpeedProbe.h"
+#include "framework/shell/DeleteNameDialog.h"
+#include "framework/shell/EnterNameDialog.h"
+#include "framework/shell/PlayAsDialog.h"
+#include "framework/shell/PlayerName.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/CastMemberButton.h"
+#include "framework/stage/CastMemberImage.h"
+#include "framework/stage/CastMemberText.h"
 #include "framework/stage/Music.h"
+#include "framework/stage/Sound.h"
 
 namespace {
 
@@ -41,8 +56,11 @@ AppScript::AppScript(Framework* frame, GameTime* clock) : Script(clock), _frame(
 
 AppScript::~AppScript()
 {
+    DeletePlayerDialogs();
     // A loading thread reaches this script through the frame until it ends.
     WaitOnThreads();
+    // The members show the menu reader's images: they go first.
+    DeleteMenuObjects();
     AnimationManager* stage = _frame ? _frame->_animationManager : nullptr;
     if (_frame && _frame->_script == this) {
         _frame->SetScript(nullptr);
@@ -61,8 +79,12 @@ AppScript::~AppScript()
             delete other;
         }
     }
+    DeletePlayerReaders();
     delete _splashConfig;
     delete _splashMusic;
+    delete _menuConfig;
+    delete _menuMusic;
+    delete _menuSound;
 }
 
 bool AppScript::NoMenu() const { return _splashConfig && _splashConfig->_noMenu; }
@@ -161,9 +183,12 @@ void AppScript::LoadGameHere()
     _gameLoaded = true;
 }
 
-int AppScript::LoadMenuResources(bool)
+int AppScript::LoadMenuResources(bool slow)
 {
     // The menu's readers are made here, before the flag: the main thread uses them once it is set.
+    LoadMenuReader(slow);
+    LoadPlayerReaders(slow);
+    _welcomePrefix = PlayerWelcomePrefix();
     _menuLoaded = true;
     return 1;
 }
@@ -225,6 +250,7 @@ void AppScript::Menu()
         if (!_returningFromGame) {
             CreateMenuObjects();
         }
+        ShowMenuBackgroundAndMusic();
         stage->FadeIn(static_cast<unsigned int>(_menuFadeTime < 0 ? 0 : _menuFadeTime), this);
     }
     _frame->ShowCursor();
@@ -410,9 +436,288 @@ void AppScript::CreateSplashObjects() {}
 
 void AppScript::DeleteSplashObjects() {}
 
-void AppScript::CreateMenuObjects() {}
+void AppScript::CreateMenuObjects()
+{
+    if (_quitButton) {
+        return;
+    }
+    if (!_menuConfig || !_currentCast) {
+        DebugVar(-1, "WARNING: No menu configuration; the main menu has no buttons");
+        return;
+    }
+    ConfigFileMenu* menu = _menuConfig;
+    int id = MenuButtonStartFirst;
+    for (MenuButtonRecord* record : menu->_startButtons) {
+        if (id > MenuButtonStartLast) {
+            break;
+        }
+        _startButtons[id - MenuButtonStartFirst] = MakeMenuButton(record, id);
+        ++id;
+    }
+    _rulesButton = MakeMenuButton(menu->_rulesButton, MenuButtonRules);
+    _optionsButton = MakeMenuButton(menu->_optionsButton, MenuButtonOptions);
+    _quitButton = MakeMenuButton(menu->_quitButton, MenuButtonQuit);
+    _hostLinkButton = MakeLinkButton(menu->_hostLink, MenuButtonHostLink, "host button");
+    _distLinkButton = MakeLinkButton(menu->_distLink, MenuButtonDistLink, "dist button");
 
-void AppScript::ShowURL(const std::string&) {}
+    MenuButtonRecord* update = menu->_update;
+    _updateButton = new CastMemberButton(_currentCast, update->image, MenuButtonUpdate, update->position.x,
+                                         update->position.y, update->priority);
+    _updateButton->SetDropShadow(update->shadow.x, update->shadow.y, Color(0, 0, 0, 255), 64);
+    _updateButton->SetButtonListener(this);
+    _updateButton->UseTransparency(true);
+    _updateButton->SetName("update button");
+    _updateButton->SetAlpha(update->alpha);
+    // Shown once an update notice is stored.
+    _updateButton->Hide();
+
+    _playerButton = MakeMenuButton(menu->_playerButton, MenuButtonPlayer);
+
+    _versionText = new CastMemberText(_currentCast, "ver " + GetProductVersion(), menu->_versionFont,
+                                      menu->_versionColor, menu->_versionColor, menu->_versionShadowColor,
+                                      menu->_versionWidth, menu->_versionPos.x, menu->_versionPos.y, 20);
+    _versionText->SetDropShadow(menu->_versionShadow.x, menu->_versionShadow.y, menu->_versionShadowColor, 64);
+    _versionText->Justify(menu->_versionJustify);
+
+    const std::string player = CheckCurrentPlayer();
+    _welcomeText = new CastMemberText(_currentCast, _welcomePrefix + player, menu->_welcomeFont, menu->_welcomeColor,
+                                      menu->_welcomeColor, menu->_welcomeShadowColor, menu->_welcomeWidth,
+                                      menu->_welcomePos.x, menu->_welcomePos.y, menu->_welcomePriority);
+    _welcomeText->Justify(menu->_welcomeJustify);
+    _welcomeText->SetDropShadow(menu->_welcomeShadow.x, menu->_welcomeShadow.y, Color(0, 0, 0, 255), 64);
+
+    for (MenuAnimationRecord* record : menu->_animations) {
+        auto* sprite = new CastMemberImage(_currentCast, record->image, record->position.x, record->position.y,
+                                           record->priority);
+        sprite->SetDropShadow(record->shadow.x, record->shadow.y, Color(0, 0, 0, 255), 64);
+        if (record->transparency) {
+            sprite->UseTransparency(true);
+        }
+        sprite->Loop(record->speed, record->loops > 0 ? record->loops : -1, record->beginDelay, record->loopDelay);
+        _menuAnimations.push_back(sprite);
+    }
+    _menuAnimationsMade = true;
+}
+
+CastMemberButton* AppScript::MakeMenuButton(MenuButtonRecord* record, int id)
+{
+    auto* button = new CastMemberButton(_currentCast, record->image, id, record->position.x, record->position.y,
+                                        record->priority);
+    button->SetDropShadow(record->shadow.x, record->shadow.y, Color(0, 0, 0, 255), 64);
+    button->SetButtonListener(this);
+    button->SetAlpha(record->alpha);
+    button->UseTransparency(true);
+    return button;
+}
+
+CastMemberButton* AppScript::MakeLinkButton(MenuLinkRecord& link, int id, const char* name)
+{
+    auto* button = new CastMemberButton(_currentCast, link.image, id, link.position.x, link.position.y, 1);
+    DebugVar(1, "%s address: %s", name, link.url.c_str());
+    UrlLauncher::Verdict verdict = UrlLauncher::Check(link.url);
+    if (verdict == UrlLauncher::Openable) {
+        button->SetButtonListener(this);
+    } else {
+        // A click could only be refused: the button says so by looking disabled.
+        button->SetEnabled(false);
+        DebugVar(verdict == UrlLauncher::NoLink ? 0 : -1, "%s%s disabled: %s",
+                 verdict == UrlLauncher::NoLink ? "INFO: " : "WARNING: ", name, UrlLauncher::Describe(verdict));
+    }
+    if (!link.perPixel) {
+        button->SetDropShadow(link.shadow.x, link.shadow.y, Color(0, 0, 0, 255), 64);
+    }
+    button->UseTransparency(link.useColorKey);
+    button->SetName(name);
+    button->UsePerPixelAccuracy(link.perPixelAccuracy);
+    return button;
+}
+
+void AppScript::DeleteMenuObjects()
+{
+    // A dialog leaves its cast when it is deleted; its look goes after it.
+    delete _playerDialog;
+    _playerDialog = nullptr;
+    delete _playerDialogLook;
+    _playerDialogLook = nullptr;
+    for (CastMemberImage* sprite : _menuAnimations) {
+        delete sprite;
+    }
+    _menuAnimations.clear();
+    _menuAnimationsMade = false;
+    for (CastMemberButton*& button : _startButtons) {
+        delete button;
+        button = nullptr;
+    }
+    for (CastMemberButton** button : {&_rulesButton, &_optionsButton, &_quitButton, &_hostLinkButton,
+                                      &_distLinkButton, &_updateButton, &_playerButton}) {
+        delete *button;
+        *button = nullptr;
+    }
+    delete _versionText;
+    _versionText = nullptr;
+    delete _welcomeText;
+    _welcomeText = nullptr;
+}
+
+void AppScript::LoadMenuReader(bool slow)
+{
+    if (NoMenu() || _menuConfig) {
+        return;
+    }
+    _menuConfig = new ConfigFileMenu("cfg/menu.cfg", nullptr, slow);
+}
+
+void AppScript::ShowMenuBackgroundAndMusic()
+{
+    if (!_menuConfig) {
+        return;
+    }
+    // Taken here, on the main thread, which reads it in every state.
+    _menuFadeTime = _menuConfig->_fadeTime;
+    if (!_returningFromGame && _currentCast) {
+        _currentCast->SetBackground(_menuConfig->_background);
+    }
+    if (!_menuMusic && Given(_menuConfig->_music)) {
+        _menuMusic = Music::LoadMusic(_menuConfig->_music);
+    }
+    if (!_menuSound && Given(_menuConfig->_volumeSound)) {
+        _menuSound = Sound::LoadSound(_menuConfig->_volumeSound, false);
+    }
+    Music::FadeIn(_menuMusic, MusicFadeInMs, -1, 0.0);
+}
+
+ConfigFilePlayers* AppScript::MenuPlayerList()
+{
+    if (!_players) {
+        _players = new ConfigFilePlayers("players.cfg");
+    }
+    return _players;
+}
+
+std::string AppScript::CheckCurrentPlayer()
+{
+    ConfigFilePlayers* players = MenuPlayerList();
+    const std::string name = players->_currentPlayer;
+    if (name.empty()) {
+        return name;
+    }
+    if (!players->HasPlayer(name)) {
+        DebugVar(-1, "WARNING: The current player %s is not in the player list; the menu starts without one",
+                 name.c_str());
+        players->_currentPlayer.clear();
+        players->DeleteKey("info", "curplayer");
+        players->Flush();
+        return std::string();
+    }
+    if (!PlayerName::IsAcceptable(name)) {
+        // A hand-edited list: such a name never becomes a file name. The list stays as it is.
+        DebugVar(-1, "WARNING: The current player's name in the player list is not allowed; the menu starts "
+                     "without one");
+        return std::string();
+    }
+    return name;
+}
+
+void AppScript::ButtonClicked(int id, int button)
+{
+    if (id >= MenuButtonStartFirst && id <= MenuButtonStartLast) {
+        StartGame(id, button);
+        return;
+    }
+    switch (id) {
+    case MenuButtonQuit:
+        ChangeState(AppStateQuitAsk);
+        break;
+    case MenuButtonOptions:
+        ShowOptions();
+        break;
+    case MenuButtonRules:
+        ShowRules();
+        break;
+    case MenuButtonHostLink:
+        if (_menuConfig) {
+            ShowURL(_menuConfig->_hostLink.url);
+        }
+        break;
+    case MenuButtonPlayer:
+        OpenPlayerDialog(button);
+        break;
+    case MenuButtonUpdate:
+        if (_menuConfig) {
+            ShowUpdaterDialog(_menuConfig->_promoLink);
+        }
+        break;
+    case MenuButtonDistLink:
+        if (_menuConfig) {
+            ShowURL(_menuConfig->_distLink.url);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void AppScript::StartGame(int id, int mouseButton)
+{
+    _gameVariant = id;
+    const std::string text = _welcomeText ? _welcomeText->GetText() : std::string();
+    const std::size_t prefix = _welcomePrefix.size();
+    if (text.size() <= prefix || text.compare(0, prefix, _welcomePrefix) != 0) {
+        OpenPlayerDialog(mouseButton);
+        return;
+    }
+    const std::string name = text.substr(prefix);
+    if (!PlayerName::IsAcceptable(name)) {
+        DebugVar(-1, "WARNING: The welcome line names no player that can be started; the player dialog opens");
+        OpenPlayerDialog(mouseButton);
+        return;
+    }
+    _frame->_playerFile = PlayerName::FileName(name);
+    DebugVar(1, "Starting variant %d with %s", id, _frame->_playerFile.c_str());
+    ChangeState(AppStateMenuLeave);
+}
+
+void AppScript::OpenPlayerDialog(int)
+{
+    if (!_playAsLayout || !_currentCast) {
+        DebugVar(-1, "WARNING: No player dialog layout; the player dialog does not open");
+        return;
+    }
+    if (!_playerDialogLook) {
+        _playerDialogLook = new DialogAttributes(_playAsLayout->_listFont, nullptr, _frame->GetSWPixelFormat());
+        _playerDialogLook->InitImages(_playAsLayout->GetBackground().GetImage(), nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+        _playerDialogLook->InitOtherAttributes(0, 1);
+    }
+    delete _playerDialog;
+    _playerDialog = new PlayAsDialog(MenuPlayerList(), _playAsLayout, this, _currentCast, DialogIdPlayAs,
+                                     _playerDialogLook, _frame, nullptr);
+    _playerDialog->Show(0, 0, -1, -1, false, 0);
+}
+
+void AppScript::ShowURL(const std::string& address)
+{
+    std::string problem;
+    if (!UrlLauncher::Open(address, &problem)) {
+        DebugVar(-1, "WARNING: Link not opened (%zu bytes): %s", address.size(), problem.c_str());
+        return;
+    }
+    DebugVar(1, "Link opened: %s", address.c_str());
+    // The browser takes over: the game holds until the player is back.
+    _frame->OnMinimize();
+    _pausedForLink = true;
+    _linkPauseTicks = Ticks::Now();
+}
+
+void AppScript::UserActivity(int x, int y, unsigned int ticks)
+{
+    Script::UserActivity(x, y, ticks);
+    // The input that opened the link arrives here too, in the same tick: it does not count.
+    if (_pausedForLink && ticks != _linkPauseTicks && _frame) {
+        _pausedForLink = false;
+        _frame->OnRestore();
+    }
+}
 
 void AppScript::ShowHighScoresDialog() {}
 
@@ -422,7 +727,23 @@ void AppScript::ShowReplayAnyBoard(bool) {}
 
 void AppScript::ShowRules() {}
 
-void AppScript::PlayAsDialogClosed(bool, const std::string&) {}
+void AppScript::PlayAsDialogClosed(bool chosen, const std::string& name)
+{
+    if (!chosen) {
+        return;
+    }
+    if (!PlayerName::IsAcceptable(name)) {
+        DebugVar(-1, "WARNING: The player dialog chose a name that is not allowed; the current player stays");
+        return;
+    }
+    if (_welcomeText) {
+        _welcomeText->SetText(_welcomePrefix + name);
+    }
+    ConfigFilePlayers* players = MenuPlayerList();
+    players->_currentPlayer = name;
+    players->Write("info", "curplayer", name);
+    players->Flush();
+}
 
 Cast* AppScript::GetCast()
 {
@@ -432,3 +753,59 @@ Cast* AppScript::GetCast()
 int AppScript::GetGameVariant() { return _gameVariant; }
 
 void AppScript::ShowUpdaterDialog(const std::string&) {}
+
+void AppScript::LoadPlayerReaders(bool slow)
+{
+    if (NoMenu()) {
+        return;
+    }
+    if (!_players) {
+        _players = new ConfigFilePlayers("players.cfg");
+    }
+    if (!_enterNameLayout) {
+        _enterNameLayout = new ConfigFileEnterNameDialog("cfg/dentername.cfg", nullptr, slow);
+    }
+    if (!_deleteNameLayout) {
+        _deleteNameLayout = new ConfigFileDeleteNameDialog("cfg/ddelname.cfg", nullptr, slow);
+    }
+    if (!_playAsLayout) {
+        _playAsLayout = new ConfigFilePlayAsDialog("cfg/dplayas.cfg", nullptr, slow);
+    }
+}
+
+void AppScript::DeletePlayerDialogs()
+{
+    // Either may still stand in a cast: a dialog leaves its cast when it is deleted.
+    delete _enterNameDialog;
+    _enterNameDialog = nullptr;
+    delete _deleteNameDialog;
+    _deleteNameDialog = nullptr;
+}
+
+void AppScript::DeletePlayerReaders()
+{
+    DeletePlayerDialogs();
+    delete _players;
+    _players = nullptr;
+    delete _playAsLayout;
+    _playAsLayout = nullptr;
+    delete _enterNameLayout;
+    _enterNameLayout = nullptr;
+    delete _deleteNameLayout;
+    _deleteNameLayout = nullptr;
+}
+
+std::string AppScript::PlayerWelcomePrefix() const
+{
+    return (_playAsLayout ? _playAsLayout->_welcome : std::string()) + " ";
+}
+
+std::string AppScript::GetWelcomeLine() { return _welcomeText ? _welcomeText->GetText() : _playerWelcomeLine; }
+
+void AppScript::SetWelcomeLine(const std::string& text)
+{
+    _playerWelcomeLine = text;
+    if (_welcomeText) {
+        _welcomeText->SetText(text);
+    }
+}

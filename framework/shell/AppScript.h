@@ -2,16 +2,27 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "framework/Export.h"
 #include "framework/shell/Script.h"
+#include "framework/shell/ShellDialogId.h"
 #include "framework/stage/StageListeners.h"
 
 class Cast;
+class CastMemberButton;
+class CastMemberImage;
+class CastMemberText;
+class ConfigFileMenu;
+class DialogAttributes;
+class PlayAsDialog;
 class ConfigFileSplash;
 class Framework;
 class LoadingThread;
 class Music;
+class Sound;
+struct MenuButtonRecord;
+struct MenuLinkRecord;
 
 // The shell's states; a game's script goes on from AppStateGameFirst.
 enum AppScriptState {
@@ -34,6 +45,19 @@ enum AppScriptState {
     AppStateQuitOut = 16,
     AppStateQuit = 17,
     AppStateGameFirst = 100,
+};
+
+// The main menu's buttons.
+enum MenuButtonId {
+    MenuButtonStartFirst = 1,
+    MenuButtonStartLast = 10,
+    MenuButtonQuit = 11,
+    MenuButtonOptions = 12,
+    MenuButtonRules = 13,
+    MenuButtonHostLink = 14,
+    MenuButtonPlayer = 15,
+    MenuButtonUpdate = 16,
+    MenuButtonDistLink = 17,
 };
 
 // The application's master script: start-up, splash, the loading of the menu and game resources
@@ -75,6 +99,10 @@ public:
     virtual void ShowUpdaterDialog(const std::string& notice);
 
     void Cue(CastMember* member, int code, int extra) override;
+    // The main menu's buttons; other ids are a game's own.
+    void ButtonClicked(int id, int button) override;
+    // The first input after a link was opened resumes play.
+    void UserActivity(int x, int y, unsigned int ticks) override;
 
     // The splash configuration's switch that goes from the splash straight to the game.
     bool NoMenu() const;
@@ -91,6 +119,23 @@ public:
     LoadingThread* _menuLoadingThread = nullptr;
     LoadingThread* _gameLoadingThread = nullptr;
     bool _networkConnected = false;
+    // The player list and the layouts of the player dialogs, made with the menu's readers. The
+    // player dialog keeps its name entry and delete dialogs here until the next of their kind.
+    class ConfigFilePlayers* _players = nullptr;
+    class ConfigFilePlayAsDialog* _playAsLayout = nullptr;
+    class ConfigFileEnterNameDialog* _enterNameLayout = nullptr;
+    class ConfigFileDeleteNameDialog* _deleteNameLayout = nullptr;
+    class EnterNameDialog* _enterNameDialog = nullptr;
+    class DeleteNameDialog* _deleteNameDialog = nullptr;
+    void LoadPlayerReaders(bool slow);
+    void DeletePlayerDialogs();
+    void DeletePlayerReaders();
+    // The player layout's welcome text and a blank: the welcome line without a player.
+    std::string PlayerWelcomePrefix() const;
+    // The main menu's welcome line, which the player dialog updates when a player goes.
+    virtual std::string GetWelcomeLine();
+    virtual void SetWelcomeLine(const std::string& text);
+    std::string _playerWelcomeLine;
     ConfigFileSplash* _splashConfig = nullptr;
     Music* _splashMusic = nullptr;
     // 0 until the menu's configuration gives one: a fade of no time ends at once with its cue.
@@ -101,6 +146,31 @@ public:
     Cast* _menuCast = nullptr;
     // The start button chosen, -1 while none is.
     int _gameVariant = -1;
+
+    // The main menu: its reader, music, the sound of the options dialog's slider and its members,
+    // which stay in the menu cast for the program's life.
+    ConfigFileMenu* _menuConfig = nullptr;
+    Music* _menuMusic = nullptr;
+    Sound* _menuSound = nullptr;
+    bool _menuAnimationsMade = false;
+    std::vector<CastMemberImage*> _menuAnimations;
+    CastMemberButton* _startButtons[MenuButtonStartLast] = {};
+    CastMemberButton* _rulesButton = nullptr;
+    CastMemberButton* _optionsButton = nullptr;
+    CastMemberButton* _quitButton = nullptr;
+    CastMemberButton* _hostLinkButton = nullptr;
+    CastMemberButton* _distLinkButton = nullptr;
+    CastMemberButton* _updateButton = nullptr;
+    CastMemberButton* _playerButton = nullptr;
+    CastMemberText* _versionText = nullptr;
+    CastMemberText* _welcomeText = nullptr;
+    // The welcome line is this prefix followed by the current player's name.
+    std::string _welcomePrefix;
+    // A link opened in the browser holds the game until the next input.
+    bool _pausedForLink = false;
+    // The last player dialog opened, kept until the next one, and its look, made on first use.
+    PlayAsDialog* _playerDialog = nullptr;
+    DialogAttributes* _playerDialogLook = nullptr;
 
 private:
     void StartUp();
@@ -117,5 +187,18 @@ private:
     void TakeUpdateCheck();
     int SplashFadeTime() const;
 
+    void LoadMenuReader(bool slow);
+    void ShowMenuBackgroundAndMusic();
+    CastMemberButton* MakeMenuButton(MenuButtonRecord* record, int id);
+    CastMemberButton* MakeLinkButton(MenuLinkRecord& link, int id, const char* name);
+    // The player list's current player, or "" when there is none or it is not a player.
+    std::string CheckCurrentPlayer();
+    void StartGame(int id, int mouseButton);
+    void OpenPlayerDialog(int mouseButton);
+    void DeleteMenuObjects();
+    // The player list, read here when the menu's loader did not.
+    ConfigFilePlayers* MenuPlayerList();
+
     bool _menuLoadStarted = false;
+    unsigned int _linkPauseTicks = 0;
 };

@@ -337,7 +337,8 @@ def entername_lines():
     out += _section("info", [("pos", "20,132"), ("width", "360")] + _font(BODY_FONT, 16)
                     + [("col", SOFT_BLUE), ("shadowcol", BLACK)])
     out += _section("text", [("enter1", "Use up to"), ("enter2", "letters, digits or blanks"),
-                             ("cannotbeempty", "Please type a name first."), ("alreadyinuse", "That name is taken already.")])
+                             ("cannotbeempty", "Please type a name first."), ("alreadyinuse", "That name is taken already."),
+                             ("badname", "That name cannot be used.")])
     return out
 
 

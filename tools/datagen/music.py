@@ -7,7 +7,7 @@ import os
 import random
 import wave
 
-from . import util
+from . import menu, util
 
 RATE = 22050
 
@@ -19,6 +19,7 @@ PIECES = {
     "music/level4.ogg": dict(root=58, mode="minor", chords=[0, 3, 5, 4], bpm=90, seed=41, bright=0.45, drums=0.4),
     "music/level5.ogg": dict(root=55, mode="mixolydian", chords=[0, 6, 3, 4], bpm=118, seed=53, bright=0.65, drums=0.9),
     "music/endround.ogg": dict(root=60, mode="major", chords=[0, 3, 4, 0], bpm=84, seed=67, bright=0.8, drums=0.0, bars=8),
+    menu.MUSIC: menu.TUNE,
 }
 
 MODES = {"major": [0, 2, 4, 5, 7, 9, 11], "minor": [0, 2, 3, 5, 7, 8, 10],

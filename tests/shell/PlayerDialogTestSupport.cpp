@@ -1,0 +1,91 @@
+#include "tests/shell/PlayerDialogTestSupport.h"
+
+#include <filesystem>
+
+#include <SDL_ttf.h>
+
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/stage/Cast.h"
+
+namespace fs = std::filesystem;
+
+namespace player_support {
+
+void PlayerDialogTest::SetUp()
+{
+    // Each test on a time of its own: the dialogs remember the tick of the key that closed one.
+    static unsigned int start = 10000;
+    start += 1000000;
+    _ticks = std::make_unique<testing_support::FakeTicks>(start);
+    const fs::path data(ORVANDEL_DATA_DIR);
+    fs::create_directories("cfg");
+    for (const char* layout : {"dplayas.cfg", "dentername.cfg", "ddelname.cfg"}) {
+        fs::copy_file(data / "cfg" / layout, fs::path("cfg") / layout, fs::copy_options::overwrite_existing);
+    }
+    // Copies, not links: loading an image writes its scrambled twin beside it.
+    fs::create_directories("images");
+    for (const char* image : {"dplayas.gif", "dentername.gif", "ddelname.gif", "dglint.gif", "dok.gif", "dcancel.jpg",
+                              "ddelete.gif", "dup.gif", "ddown.gif", "dyes.gif", "dno.gif"}) {
+        fs::copy_file(data / "images" / image, fs::path("images") / image, fs::copy_options::overwrite_existing);
+    }
+    fs::create_directories("fonts");
+    for (const char* font : {"arial.ttf", "bnkgothm.ttf"}) {
+        fs::copy_file(data / "fonts" / font, fs::path("fonts") / font, fs::copy_options::overwrite_existing);
+    }
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr);
+    _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
+    _stage->SetFrameYield([] {});
+    _cast = _stage->GetCast();
+    _stage->DoIt();
+}
+
+void PlayerDialogTest::TearDown()
+{
+    if (_cast) {
+        _cast->DestroyCastMembers();
+    }
+    _stage.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _ticks.reset();
+}
+
+void PlayerDialogTest::Frame(unsigned int ms)
+{
+    _ticks->Advance(ms);
+    _stage->DoIt();
+}
+
+void PlayerDialogTest::Frames(int count, unsigned int ms)
+{
+    for (int i = 0; i < count; ++i) {
+        Frame(ms);
+    }
+}
+
+void PlayerDialogTest::Click(CastMemberDialog* dialog, DialogItem* item, int dx, int dy)
+{
+    ASSERT_NE(item, nullptr);
+    const int x = dialog->GetX() + item->GetX() + dx;
+    const int y = dialog->GetY() + item->GetY() + dy;
+    _stage->MouseDown(x, y, 1);
+    _stage->MouseUp(x, y, 1);
+    Frame();
+}
+
+void PlayerDialogTest::Key(SDLKey key, unsigned short ch)
+{
+    _stage->KeyDown(key, KMOD_NONE, ch);
+}
+
+void PlayerDialogTest::Type(const std::string& text)
+{
+    for (char c : text) {
+        Key(static_cast<SDLKey>(static_cast<unsigned char>(c)), static_cast<unsigned short>(c));
+    }
+}
+
+} // namespace player_support
