@@ -16,6 +16,7 @@
 #include "framework/runtime/ConfigFileSplash.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/shell/AnimatedAppScript.h"
+#include "framework/shell/ConfigFileMenu.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberImage.h"
@@ -194,10 +195,12 @@ protected:
     }
     void ExpectNothingLeft()
     {
-        EXPECT_FALSE(Music::IsPlaying());
+        // What plays and shows at the menu is the menu's own: nothing of the splash is left.
+        ASSERT_NE(script->_menuConfig, nullptr);
+        EXPECT_EQ(Music::IsPlaying(), script->_menuMusic != nullptr);
         EXPECT_TRUE(script->_sprites.empty());
         EXPECT_EQ(script->_scene, nullptr);
-        EXPECT_EQ(script->_menuCast->GetBackground(), nullptr);
+        EXPECT_EQ(script->_menuCast->GetBackground(), script->_menuConfig->_background);
         for (CastMember* member : script->_menuCast->GetCastMembers()) {
             EXPECT_LT(member->GetID(), 100) << member->GetName();
         }
