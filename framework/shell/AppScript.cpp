@@ -57,6 +57,9 @@ AppScript::AppScript(Framework* frame, GameTime* clock) : Script(clock), _frame(
 AppScript::~AppScript()
 {
     DeletePlayerDialogs();
+    DeleteRulesDialog();
+    DeleteOptionsDialogs();
+    DeleteUpdateNotice();
     // A loading thread reaches this script through the frame until it ends.
     WaitOnThreads();
     // The members show the menu reader's images: they go first.
@@ -80,6 +83,8 @@ AppScript::~AppScript()
         }
     }
     DeletePlayerReaders();
+    DeleteRulesReader();
+    DeleteOptionsReaders();
     delete _splashConfig;
     delete _splashMusic;
     delete _menuConfig;
@@ -188,6 +193,8 @@ int AppScript::LoadMenuResources(bool slow)
     // The menu's readers are made here, before the flag: the main thread uses them once it is set.
     LoadMenuReader(slow);
     LoadPlayerReaders(slow);
+    LoadRulesReader(slow);
+    LoadOptionsReaders(slow);
     _welcomePrefix = PlayerWelcomePrefix();
     _menuLoaded = true;
     return 1;
@@ -753,6 +760,22 @@ Cast* AppScript::GetCast()
 int AppScript::GetGameVariant() { return _gameVariant; }
 
 void AppScript::ShowUpdaterDialog(const std::string&) {}
+
+void AppScript::DialogButtonClicked(int, int, int) {}
+
+void AppScript::LoadRulesReader(bool) {}
+
+void AppScript::LoadOptionsReaders(bool) {}
+
+void AppScript::DeleteRulesDialog() {}
+
+void AppScript::DeleteRulesReader() {}
+
+void AppScript::DeleteOptionsDialogs() {}
+
+void AppScript::DeleteOptionsReaders() {}
+
+void AppScript::DeleteUpdateNotice() {}
 
 void AppScript::LoadPlayerReaders(bool slow)
 {

@@ -12,6 +12,13 @@
 class Cast;
 class CastMemberButton;
 class CastMemberImage;
+class CastMemberMessageBox;
+class ConfigFileHighDetailDialog;
+class ConfigFileOptionsDialog;
+class ConfigFileRulesDialog;
+class HighDetailDialog;
+class OptionsDialog;
+class RulesDialog;
 class CastMemberText;
 class ConfigFileMenu;
 class DialogAttributes;
@@ -99,6 +106,8 @@ public:
     virtual void ShowUpdaterDialog(const std::string& notice);
 
     void Cue(CastMember* member, int code, int extra) override;
+    // The update notice's buttons.
+    void DialogButtonClicked(int dialog, int button, int extra) override;
     // The main menu's buttons; other ids are a game's own.
     void ButtonClicked(int id, int button) override;
     // The first input after a link was opened resumes play.
@@ -172,6 +181,22 @@ public:
     PlayAsDialog* _playerDialog = nullptr;
     DialogAttributes* _playerDialogLook = nullptr;
 
+    // The rules and options dialogs: their layouts, made with the menu's readers, the last dialog
+    // of each kind opened and their looks, made on first use. The options dialog leaves the last
+    // high detail dialog it opened here.
+    ConfigFileRulesDialog* _rulesLayout = nullptr;
+    RulesDialog* _rulesDialog = nullptr;
+    DialogAttributes* _rulesDialogLook = nullptr;
+    ConfigFileOptionsDialog* _optionsLayout = nullptr;
+    ConfigFileHighDetailDialog* _highDetailLayout = nullptr;
+    OptionsDialog* _optionsDialog = nullptr;
+    DialogAttributes* _optionsDialogLook = nullptr;
+    HighDetailDialog* _highDetailDialog = nullptr;
+
+    // The last update notice box shown and the address it opens.
+    CastMemberMessageBox* _updateNotice = nullptr;
+    std::string _noticeLink;
+
 private:
     void StartUp();
     void Menu();
@@ -198,6 +223,14 @@ private:
     void DeleteMenuObjects();
     // The player list, read here when the menu's loader did not.
     ConfigFilePlayers* MenuPlayerList();
+    void LoadRulesReader(bool slow);
+    void LoadOptionsReaders(bool slow);
+    // The dialogs go before the casts, the readers after the members that show their images.
+    void DeleteRulesDialog();
+    void DeleteRulesReader();
+    void DeleteOptionsDialogs();
+    void DeleteOptionsReaders();
+    void DeleteUpdateNotice();
 
     bool _menuLoadStarted = false;
     unsigned int _linkPauseTicks = 0;
