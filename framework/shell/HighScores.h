@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/Export.h"
+#include "framework/runtime/ConfigFile.h"
+
+// One row of the best-games table. An empty row is all zeros with an empty name.
+struct FRAMEWORK_API HighGameScore {
+    int score = 0;
+    std::string name;
+    int level = 0;
+    int round = 0;
+    int cycle = 0;
+};
+
+// The scores of every player on this machine, in "scores.cfg" of the working directory: the
+// table of the ten best games (one row per player, best first) with each player's best game, and
+// for every board (level, round, cycle) the record with its holder and each player's own best.
+// Every change is written before the operation returns; the getters read what is in memory.
+class FRAMEWORK_API HighScores : public ConfigFile {
+public:
+    static constexpr int TableRows = 10;
+    // CheckGameScore: the score does not beat the player's own best game.
+    static constexpr int NotBetter = 11;
+    // CheckGameScore: it does, but ranks below every row of the table.
+    static constexpr int BelowTable = -1;
+
+    // emptyRowText names the rows the file does not hold: the layout's or the game's "empty" text.
+    explicit HighScores(const std::string& emptyRowText);
+    ~HighScores() override;
+
+    HighScores(const HighScores&) = delete;
+    HighScores& operator=(const HighScores&) = delete;
+
+    void AddEmptyScore();
+    // True when the round set a new board record.
+    bool CheckRoundScore(int level, int round, int cycle, int score, const std::string& name);
+    // The place 1-10 taken in the table, NotBetter or BelowTable.
+    int CheckGameScore(int level, int round, int cycle, int score, const std::string& name);
+
+    int GetYourHighGameScore(const std::string& name);
+    int GetYourHighRoundScore(int level, int round, int cycle, const std::string& name);
+    int GetHighRoundScore(int level, int round, int cycle);
+    // "" when the board has no record.
+    std::string GetHighRoundPlayer(int level, int round, int cycle);
+    const std::vector<HighGameScore*>& GetHighGameScores() const { return _table; }
+
+    void ReadHighGameScores();
+    void WriteHighGameScores();
+
+private:
+    std::vector<HighGameScore*> _table;
+    std::string _emptyRowText;
+};
