@@ -4,11 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <mutex>
 #include <ostream>
 #include <netinet/in.h>
-#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -16,176 +13,18 @@
 
 #include "framework/app/WebUpdater.h"
 #include "framework/runtime/Debug.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
+using testing_support::Answer;
 using testing_support::DebugLogContains;
+using testing_support::LoopbackServer;
+using testing_support::SendRaw;
 using testing_support::WriteFile;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool SendRaw(int fd, const std::string& data)
-{
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A one-connection HTTP peer on 127.0.0.1: listening before the updater starts, it reads the
-// request up to its empty line, then lets the test's behaviour answer on the connection.
-class LoopbackServer {
-public:
-    using Behaviour = std::function<void(int fd, LoopbackServer& server)>;
-
-    explicit LoopbackServer(Behaviour behaviour) : _behaviour(std::move(behaviour))
-    {
-        _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        if (_listener < 0 || bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(_listener, 4) != 0 || getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ADD_FAILURE() << "loopback server cannot listen";
-            return;
-        }
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this]() { Serve(); });
-    }
-
-    ~LoopbackServer()
-    {
-        _stop = true;
-        if (_thread.joinable()) {
-            _thread.join();
-        }
-        if (_listener >= 0) {
-            close(_listener);
-        }
-    }
-
-    std::string Host() const { return "127.0.0.1:" + std::to_string(_port); }
-    int Port() const { return _port; }
-    int Connections() const { return _connections; }
-    bool RequestSeen() const { return _requestSeen; }
-    bool PeerClosed() const { return _peerClosed; }
-    std::string Request()
-    {
-        std::lock_guard<std::mutex> guard(_lock);
-        return _request;
-    }
-    // Lets a behaviour that holds the line open hang up.
-    void HangUp() { _hangUp = true; }
-
-    // Holds the connection without a word until the test hangs up or the client goes away.
-    void HoldUntilHangUp(int fd)
-    {
-        while (!_stop && !_hangUp) {
-            pollfd entry{fd, POLLIN, 0};
-            if (poll(&entry, 1, 20) > 0) {
-                char byte;
-                if (recv(fd, &byte, 1, 0) <= 0) {
-                    _peerClosed = true;
-                    return;
-                }
-            }
-        }
-    }
-
-    // Stops the server thread; afterwards Connections counts what was still queued too.
-    void Finish()
-    {
-        _stop = true;
-        if (_thread.joinable()) {
-            _thread.join();
-        }
-    }
-
-private:
-    void Serve()
-    {
-        while (!_stop) {
-            if (AcceptOne(20)) {
-                return;
-            }
-        }
-        AcceptOne(0);
-    }
-
-    bool AcceptOne(int waitMs)
-    {
-        pollfd entry{_listener, POLLIN, 0};
-        if (poll(&entry, 1, waitMs) <= 0) {
-            return false;
-        }
-        int fd = accept(_listener, nullptr, nullptr);
-        if (fd < 0) {
-            return false;
-        }
-        ++_connections;
-        ReadRequest(fd);
-        _behaviour(fd, *this);
-        close(fd);
-        return true;
-    }
-
-    void ReadRequest(int fd)
-    {
-        std::string request;
-        auto until = Clock::now() + std::chrono::seconds(3);
-        while (request.find("\r\n\r\n") == std::string::npos && Clock::now() < until && !_stop) {
-            pollfd entry{fd, POLLIN, 0};
-            if (poll(&entry, 1, 20) <= 0) {
-                continue;
-            }
-            char chunk[512];
-            ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) {
-                break;
-            }
-            request.append(chunk, static_cast<std::size_t>(n));
-        }
-        {
-            std::lock_guard<std::mutex> guard(_lock);
-            _request = request;
-        }
-        _requestSeen = true;
-    }
-
-    Behaviour _behaviour;
-    int _listener = -1;
-    int _port = 0;
-    std::thread _thread;
-    std::atomic<bool> _stop{false};
-    std::atomic<bool> _hangUp{false};
-    std::atomic<bool> _requestSeen{false};
-    std::atomic<bool> _peerClosed{false};
-    std::atomic<int> _connections{0};
-    std::mutex _lock;
-    std::string _request;
-};
-
-LoopbackServer::Behaviour Answer(std::string reply, std::size_t chunk = 0)
-{
-    return [reply, chunk](int fd, LoopbackServer&) {
-        if (chunk == 0) {
-            SendRaw(fd, reply);
-            return;
-        }
-        for (std::size_t at = 0; at < reply.size(); at += chunk) {
-            SendRaw(fd, reply.substr(at, chunk));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-}
 
 LoopbackServer::Behaviour HoldSilent()
 {
