@@ -7,6 +7,7 @@
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/app/WebUpdater.h"
+#include "framework/dialogs/CastMemberMessageBox.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/platform/UrlLauncher.h"
 #include "framework/runtime/Application.h"
@@ -21,6 +22,7 @@
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/PlayerName.h"
+#include "framework/shell/UpdateNotice.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
@@ -273,18 +275,27 @@ void AppScript::Menu()
 
 void AppScript::TakeUpdateCheck()
 {
+    std::string notice;
     WebUpdater* updater = _frame->_webUpdater;
-    if (!updater || updater->IsRunning()) {
+    if (updater && !updater->IsRunning()) {
+        notice = updater->GetUpdaterResponse();
+        _networkConnected = updater->_connected;
+        DebugVar(1, "NETWORK CONNECTION = %d", _networkConnected ? 1 : 0);
+        delete updater;
+        _frame->_webUpdater = nullptr;
+    }
+    // The decision runs on every visit of the menu: a notice stored earlier lights the button
+    // again after each game.
+    if (NoMenu() || !_menuConfig) {
         return;
     }
-    std::string notice = updater->GetUpdaterResponse();
-    _networkConnected = updater->_connected;
-    DebugVar(1, "NETWORK CONNECTION = %d", _networkConnected ? 1 : 0);
-    if (!NoMenu() && !notice.empty()) {
+    if (!notice.empty() && notice != _menuConfig->_promoLink) {
+        _menuConfig->SetPromo(notice);
         ShowUpdaterDialog(notice);
+    } else if (_menuConfig->_promoLink != "0" && _updateButton) {
+        _updateButton->Show();
+        _updateButton->Blink(UpdateNotice::ButtonBlinks);
     }
-    delete updater;
-    _frame->_webUpdater = nullptr;
 }
 
 void AppScript::DoState(int state)
@@ -759,9 +770,57 @@ Cast* AppScript::GetCast()
 
 int AppScript::GetGameVariant() { return _gameVariant; }
 
-void AppScript::ShowUpdaterDialog(const std::string&) {}
+void AppScript::ShowUpdaterDialog(const std::string& notice)
+{
+    if (!_frame || !_menuConfig || !_currentCast) {
+        DebugVar(-1, "WARNING: No menu to show the update notice in");
+        return;
+    }
+    std::string title;
+    std::string text;
+    std::string linkText;
+    if (UpdateNotice::IsAnnouncement(notice)) {
+        title = _menuConfig->_updateAvailable;
+        text = _menuConfig->_newerVersion + "<BR>";
+        linkText = _menuConfig->_downloadNow;
+        _noticeLink = UpdateNotice::Field(notice, 1);
+    } else {
+        title = _menuConfig->_news;
+        text = UpdateNotice::Field(notice, 1);
+        linkText = _menuConfig->_clickYes;
+        _noticeLink = UpdateNotice::Field(notice, 2);
+    }
+    _currentCast->ForceDialogsDispose();
+    if (CastMemberMessageBox* previous = _updateNotice) {
+        _updateNotice = nullptr;
+        // It may still be unwinding its own report: its cast deletes it at the end of the frame.
+        Cast* holder = previous->GetCast() ? previous->GetCast() : _currentCast;
+        holder->SafeDelete(previous);
+    }
+    auto* box = new CastMemberMessageBox(_currentCast, DialogIdUpdateNotice, _frame->_dialogAttributesYesNo, this);
+    _updateNotice = box;
+    box->SetHTMLText(1, title, text, linkText);
+    box->SetCast(_currentCast);
+    const Point shadow = _menuConfig->_dropShadowDefault;
+    box->SetDropShadow(shadow.x, shadow.y, Color(0, 0, 0, 255), 64);
+    box->SetFadeInTime(0);
+    box->SetFadeOutTime(0);
+    box->Show(ButtonSetOkCancel, 0, -1, -1, false);
+}
 
-void AppScript::DialogButtonClicked(int, int, int) {}
+void AppScript::DialogButtonClicked(int dialog, int button, int)
+{
+    if (dialog != DialogIdUpdateNotice) {
+        return;
+    }
+    if (button == UpdateNotice::YesButton || button == UpdateNotice::LinkLine) {
+        ShowURL(_noticeLink);
+        return;
+    }
+    if (_updateButton) {
+        _updateButton->Show();
+    }
+}
 
 void AppScript::LoadRulesReader(bool) {}
 
@@ -775,7 +834,12 @@ void AppScript::DeleteOptionsDialogs() {}
 
 void AppScript::DeleteOptionsReaders() {}
 
-void AppScript::DeleteUpdateNotice() {}
+void AppScript::DeleteUpdateNotice()
+{
+    // A dialog leaves its cast when it is deleted, so a box still open goes cleanly too.
+    delete _updateNotice;
+    _updateNotice = nullptr;
+}
 
 void AppScript::LoadPlayerReaders(bool slow)
 {

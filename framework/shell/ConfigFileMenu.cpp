@@ -126,6 +126,16 @@ ConfigFileMenu::~ConfigFileMenu()
     delete _background;
 }
 
+void ConfigFileMenu::SetPromo(const std::string& notice)
+{
+    _promoLink = notice;
+    Write("promolink", "url", notice);
+    if (!Flush()) {
+        DebugVar(-1, "WARNING: %s: the update notice was not written; it is kept for this run",
+                 GetFileName().c_str());
+    }
+}
+
 int ConfigFileMenu::ReadInt(const std::string& section, const std::string& key, double defaultValue)
 {
     return ToInt(Value(section, key, defaultValue, true));

@@ -56,6 +56,10 @@ public:
     ConfigFileMenu(const std::string& file, ConfigFile* parent, bool slowLoad);
     ~ConfigFileMenu() override;
 
+    // Keeps the notice as the last one stored and writes the file at once. A failed write is
+    // logged; the notice is still kept for this run.
+    void SetPromo(const std::string& notice);
+
     static constexpr int MaxStartButtons = 10;
 
     Image* _background = nullptr;
