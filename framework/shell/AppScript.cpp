@@ -278,21 +278,32 @@ void AppScript::TakeUpdateCheck()
     std::string notice;
     WebUpdater* updater = _frame->_webUpdater;
     if (updater && !updater->IsRunning()) {
-        notice = updater->GetUpdaterResponse();
+        const std::string response = updater->GetUpdaterResponse();
         _networkConnected = updater->_connected;
         DebugVar(1, "NETWORK CONNECTION = %d", _networkConnected ? 1 : 0);
         delete updater;
         _frame->_webUpdater = nullptr;
+        // The reply is the network's: it is stored, compared and shown only as cleaned text.
+        notice = UpdateNotice::Clean(response);
+        if (notice.size() != response.size()) {
+            DebugVar(0, "INFO: The update notice loses control characters or its end: %zu of %zu bytes kept",
+                     notice.size(), response.size());
+        }
+        if (!UpdateNotice::IsNotice(notice)) {
+            notice.clear();
+        }
     }
     // The decision runs on every visit of the menu: a notice stored earlier lights the button
     // again after each game.
     if (NoMenu() || !_menuConfig) {
         return;
     }
-    if (!notice.empty() && notice != _menuConfig->_promoLink) {
+    const std::string stored = UpdateNotice::Clean(_menuConfig->_promoLink);
+    if (!notice.empty() && notice != stored) {
+        DebugVar(1, "Update notice stored: %s", notice.c_str());
         _menuConfig->SetPromo(notice);
         ShowUpdaterDialog(notice);
-    } else if (_menuConfig->_promoLink != "0" && _updateButton) {
+    } else if (UpdateNotice::IsNotice(stored) && _updateButton) {
         _updateButton->Show();
         _updateButton->Blink(UpdateNotice::ButtonBlinks);
     }
@@ -770,10 +781,16 @@ Cast* AppScript::GetCast()
 
 int AppScript::GetGameVariant() { return _gameVariant; }
 
-void AppScript::ShowUpdaterDialog(const std::string& notice)
+void AppScript::ShowUpdaterDialog(const std::string& given)
 {
     if (!_frame || !_menuConfig || !_currentCast) {
         DebugVar(-1, "WARNING: No menu to show the update notice in");
+        return;
+    }
+    // The stored notice the update button gives may have been edited by hand since.
+    const std::string notice = UpdateNotice::Clean(given);
+    if (!UpdateNotice::IsNotice(notice)) {
+        DebugVar(0, "INFO: No update notice to show");
         return;
     }
     std::string title;
@@ -785,8 +802,9 @@ void AppScript::ShowUpdaterDialog(const std::string& notice)
         linkText = _menuConfig->_downloadNow;
         _noticeLink = UpdateNotice::Field(notice, 1);
     } else {
+        // The box's mark-up breaks and styles lines; only the menu's own text becomes the link.
         title = _menuConfig->_news;
-        text = UpdateNotice::Field(notice, 1);
+        text = UpdateNotice::LimitLines(UpdateNotice::Field(notice, 1));
         linkText = _menuConfig->_clickYes;
         _noticeLink = UpdateNotice::Field(notice, 2);
     }
@@ -814,6 +832,11 @@ void AppScript::DialogButtonClicked(int dialog, int button, int)
         return;
     }
     if (button == UpdateNotice::YesButton || button == UpdateNotice::LinkLine) {
+        if (_noticeLink.empty()) {
+            DebugVar(0, "INFO: The update notice gives no address; nothing opens");
+            return;
+        }
+        // The address is the network's: the link rules decide whether it opens.
         ShowURL(_noticeLink);
         return;
     }

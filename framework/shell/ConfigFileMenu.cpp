@@ -1,5 +1,6 @@
 #include "framework/shell/ConfigFileMenu.h"
 
+#include "framework/shell/UpdateNotice.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 
@@ -128,8 +129,9 @@ ConfigFileMenu::~ConfigFileMenu()
 
 void ConfigFileMenu::SetPromo(const std::string& notice)
 {
-    _promoLink = notice;
-    Write("promolink", "url", notice);
+    // Kept as the file will read it back, so that the next notice compares with what is stored.
+    _promoLink = UpdateNotice::Clean(notice);
+    Write("promolink", "url", _promoLink);
     if (!Flush()) {
         DebugVar(-1, "WARNING: %s: the update notice was not written; it is kept for this run",
                  GetFileName().c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "framework/Export.h"
@@ -13,6 +14,19 @@ public:
     static constexpr int YesButton = 1;
     static constexpr int LinkLine = 5;
     static constexpr int ButtonBlinks = 25;
+
+    static constexpr std::size_t MaxBytes = 1024;
+    // As many lines as the box's plain text form holds.
+    static constexpr int MaxLines = 15;
+
+    // The notice as it may be stored and shown: without control characters (those of UTF-8's
+    // second set too), at most MaxBytes long and never cut inside a UTF-8 sequence.
+    static std::string Clean(const std::string& notice);
+    // "" and "0" are no notice.
+    static bool IsNotice(const std::string& cleaned);
+    // A text for the box's marked-up form with at most MaxLines lines: the line breaks past the
+    // last allowed one become blanks.
+    static std::string LimitLines(const std::string& text);
 
     static bool IsAnnouncement(const std::string& notice);
     // Field k (from 1): the text after the k-th "*" up to the next one or the end. False, with

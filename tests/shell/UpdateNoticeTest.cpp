@@ -14,6 +14,7 @@
 #include "framework/dialogs/CastMemberMessageBox.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/platform/UrlLauncher.h"
+#include "framework/runtime/GameTime.h"
 #include "framework/shell/AppScript.h"
 #include "framework/shell/ConfigFileMenu.h"
 #include "framework/shell/ShellDialogId.h"
@@ -21,6 +22,7 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
@@ -197,6 +199,15 @@ protected:
     void Open(const std::string& menu, const std::string* answer, bool connected = true)
     {
         WriteFile("cfg/menu.cfg", menu);
+        Start(answer, connected);
+    }
+    void Open(const std::string& menu, const std::string& answer, bool connected = true)
+    {
+        Open(menu, &answer, connected);
+    }
+    // Starts on the "cfg/menu.cfg" that is there.
+    void Start(const std::string* answer, bool connected = true)
+    {
         app = std::make_unique<NoticeFramework>();
         ASSERT_TRUE(app->OnInit(0, nullptr));
         if (answer) {
@@ -214,10 +225,6 @@ protected:
         app->_animationManager->SetScript(script.get());
         ASSERT_TRUE(RunTo(AppStateMenuReady));
         Frame();
-    }
-    void Open(const std::string& menu, const std::string& answer, bool connected = true)
-    {
-        Open(menu, &answer, connected);
     }
     void Frame()
     {
@@ -310,6 +317,9 @@ TEST_F(UpdateNoticeTest, TheMenuDecidesOnTheNoticeItTakes)
          DownloadNow, "https://example.org/get", false},
         {"the stored notice again", Announcement, Announcement, true, {}, "", "", true},
         {"nothing new with a notice stored", NewsItem, "", false, {}, "", "", true},
+        // What is left of a notice of control characters, and "0", are no notice.
+        {"a notice of control characters only", "0", "\r\n\t", true, {}, "", "", false},
+        {"a notice of 0", NewsItem, "0", true, {}, "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,6 +458,129 @@ TEST_F(UpdateNoticeTest, ANoticeThatCannotBeWrittenIsKeptForTheRun)
     EXPECT_TRUE(DebugLogContains("the update notice was not written; it is kept for this run"));
     config.SetPromo(Announcement);
     EXPECT_EQ(StoredUrl(), Announcement);
+}
+
+TEST(UpdateNoticeText, ControlCharactersGoAndTheRestIsCappedAtWholeCharacters)
+{
+    const std::string a1023(1023, 'a');
+    struct Case {
+        const char* name;
+        std::string notice;
+        std::string clean;
+    };
+    const std::vector<Case> cases = {
+        {"plain", NewsItem, NewsItem},
+        {"nothing", "", ""},
+        {"line ends and tabs", "news*Big\r\nsale\ttoday*https://example.org/\r\n",
+         "news*Bigsaletoday*https://example.org/"},
+        {"escape and delete", "a\x1b[2Jb\x7f\x01" "c", "a[2Jbc"},
+        {"a control character of the wider set", "a\xc2\x85" "b\xc3\xa9", "ab\xc3\xa9"},
+        {"a two-byte character that would be cut", a1023 + "\xc3\xa9", a1023},
+        {"a two-byte character that just fits", a1023.substr(1) + "\xc3\xa9", a1023.substr(1) + "\xc3\xa9"},
+        {"a four-byte character that would be cut", a1023.substr(2) + "\xf0\x9f\x92\x8e", a1023.substr(2)},
+        {"control characters do not count", std::string(2000, '\r') + "abc", "abc"},
+        {"a megabyte", std::string(1 << 20, 'a'), std::string(UpdateNotice::MaxBytes, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UpdateNotice::Clean(c.notice), c.clean);
+    }
+}
+
+const std::string Headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+
+TEST_F(UpdateNoticeTest, ANoticeFromTheNetworkIsStoredAndShownCleanedAndCappedAndOnlyOnce)
+{
+    struct Case {
+        const char* name;
+        std::string served;
+        std::string stored;
+        std::string text;
+        std::string opens;
+    };
+    const std::vector<Case> cases = {
+        {"control characters and format directives",
+         "news*Big\r\nsale %s%n%x\x1b[2J today*https://example.org/sale\r\n",
+         "news*Bigsale %s%n%x[2J today*https://example.org/sale", "Bigsale %s%n%x[2J today",
+         "https://example.org/sale"},
+        // The update check keeps 64 KB of the reply; the notice keeps 1 KB of that.
+        {"a megabyte", "news*" + std::string(1 << 20, 'a'), "news*" + std::string(UpdateNotice::MaxBytes - 5, 'a'),
+         std::string(UpdateNotice::MaxBytes - 5, 'a'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("cfg/menu.cfg", MenuFile("0"));
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            testing_support::LoopbackServer server(testing_support::Answer(Headers + "KVT*" + c.served));
+            Settings("allowwebupdater=1\r\nupdatehost=" + server.Host() + "\r\n");
+            Start(nullptr);
+            EXPECT_TRUE(script->_networkConnected);
+            EXPECT_EQ(script->_menuConfig->_promoLink, c.stored);
+            EXPECT_EQ(StoredUrl(), c.stored) << "the file reads back what is kept";
+            if (run == 1) {
+                ASSERT_TRUE(BoxOpen());
+                BoxContents contents = Contents(script->_updateNotice);
+                ASSERT_EQ(contents.texts.size(), 2u);
+                EXPECT_EQ(contents.texts[1], c.text);
+                EXPECT_EQ(script->_noticeLink, c.opens);
+                EXPECT_FALSE(script->_updateButton->IsVisible());
+                EXPECT_TRUE(DebugLogContains("Update notice stored: " + c.stored)) << "logged as text";
+            } else {
+                EXPECT_EQ(script->_updateNotice, nullptr) << "the same notice is not shown again";
+                EXPECT_TRUE(script->_updateButton->IsVisible());
+            }
+            TearDown();
+        }
+    }
+}
+
+TEST_F(UpdateNoticeTest, ANoticeWithoutAWebAddressOpensNothing)
+{
+    struct Case {
+        const char* name;
+        std::string notice;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"a news item without field 2", "news*Gems on sale", "The update notice gives no address"},
+        {"an announcement with an empty field 1", "v2good*", "The update notice gives no address"},
+        {"a news item without a single separator", "Gems on sale", "The update notice gives no address"},
+        {"an address that is no web link", "news*Gems*file:///etc/passwd", "not an http or https address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launches launches;
+        Open(MenuFile("0"), c.notice);
+        ASSERT_TRUE(BoxOpen());
+        ClickBoxItem(UpdateNotice::LinkLine);
+        ClickBoxItem(UpdateNotice::YesButton);
+        EXPECT_TRUE(launches.addresses.empty());
+        EXPECT_FALSE(app->_animationManager->GetGameTime()->Stopped()) << "nothing to wait for";
+        EXPECT_TRUE(DebugLogContains(c.line));
+        TearDown();
+    }
+}
+
+TEST_F(UpdateNoticeTest, ANewsTextBreaksIntoAFewLinesAndNeverAddsALink)
+{
+    std::string text;
+    for (int n = 1; n <= 40; ++n) {
+        text += (n > 1 ? "<BR>" : "") + std::string(n == 2 ? "<B>line2</B>" : "line" + std::to_string(n));
+    }
+    Open(MenuFile("0"), "news*" + text + "<A HREF=x>more</A>*https://example.org/sale");
+    ASSERT_TRUE(BoxOpen());
+    BoxContents contents = Contents(script->_updateNotice);
+    ASSERT_EQ(contents.texts.size(), 1u + 15u) << "the title and fifteen lines";
+    EXPECT_EQ(contents.texts[1], "line1");
+    EXPECT_EQ(contents.texts[2], "line2");
+    std::string last = "line15";
+    for (int n = 16; n <= 40; ++n) {
+        last += " line" + std::to_string(n);
+    }
+    EXPECT_EQ(contents.texts[15], last + "<A HREF=x>more</A>") << "the rest on the last line, as text";
+    EXPECT_EQ(contents.links, std::vector<std::string>{ClickYes});
+    EXPECT_EQ(contents.linkIds, std::vector<int>{UpdateNotice::LinkLine});
 }
 
 } // namespace
