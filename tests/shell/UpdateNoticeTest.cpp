@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -127,12 +128,13 @@ public:
             ChangeState(AppStateGameLeave);
         }
     }
-    int notices = 0;
     void ShowUpdaterDialog(const std::string& notice) override
     {
         ++notices;
         AppScript::ShowUpdaterDialog(notice);
     }
+
+    int notices = 0;
 };
 
 class NoticeFramework : public Framework {};
@@ -413,13 +415,15 @@ TEST_F(UpdateNoticeTest, ANewBoxReplacesTheLastAndTheScriptTakesItsBoxAlong)
     EXPECT_EQ(Contents(script->_updateNotice).texts[0], UpdateAvailable);
 
     // Deleted while open, the box leaves its cast before the casts go.
-    std::shared_ptr<bool> alive = script->_updateNotice->GetAliveFlag();
+    CastMemberMessageBox* box = script->_updateNotice;
+    std::shared_ptr<bool> alive = box->GetAliveFlag();
     Cast* menu = script->_menuCast;
     script.reset();
     EXPECT_FALSE(*alive);
     ASSERT_EQ(app->_animationManager->GetCast(), menu) << "the stage keeps the menu cast";
     EXPECT_EQ(menu->GetDialog(), nullptr);
-    Frame();
+    const std::vector<CastMember*>& members = menu->GetCastMembers();
+    EXPECT_EQ(std::find(members.begin(), members.end(), box), members.end());
 }
 
 TEST_F(UpdateNoticeTest, WithoutAMenuTheCheckIsTakenAndLoggedButNothingIsStoredOrShown)
