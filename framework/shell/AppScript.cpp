@@ -76,6 +76,10 @@ AppScript::~AppScript()
         }
         // The stage deletes the cast it shows; this script the other one.
         Cast* shown = stage->GetCast();
+        // The shown cast outlives the menu reader, whose picture it may still paint.
+        if (shown && _menuConfig && shown->GetBackground() == _menuConfig->_background) {
+            shown->SetBackground(nullptr);
+        }
         Cast* other = shown == _menuCast ? _gameCast : _menuCast;
         if (other && other != shown) {
             if (stage->GetPendingCast() == other) {

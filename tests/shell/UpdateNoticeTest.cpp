@@ -424,6 +424,9 @@ TEST_F(UpdateNoticeTest, ANewBoxReplacesTheLastAndTheScriptTakesItsBoxAlong)
     EXPECT_EQ(menu->GetDialog(), nullptr);
     const std::vector<CastMember*>& members = menu->GetCastMembers();
     EXPECT_EQ(std::find(members.begin(), members.end(), box), members.end());
+    // The stage paints on without the script's readers.
+    EXPECT_EQ(menu->GetBackground(), nullptr);
+    Frame();
 }
 
 TEST_F(UpdateNoticeTest, WithoutAMenuTheCheckIsTakenAndLoggedButNothingIsStoredOrShown)
