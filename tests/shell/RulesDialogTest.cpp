@@ -57,6 +57,16 @@ std::string RulesFile(const std::string& pagesLine, const std::string& picturesL
            pageSections;
 }
 
+// How many lines of the debug log hold the text: a table of cases checks what each case added.
+int LogLinesWith(const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : testing_support::DebugLogLines()) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 std::string PageSection(int n, const std::string& title, const std::string& rule)
 {
     std::string text = "[page" + std::to_string(n) + "]\r\n";
@@ -200,6 +210,7 @@ TEST_F(RulesDialogTest, ThePageCountIsWhatTheFileCanShow)
         const char* logged;  // nullptr: nothing to complain about
     };
     const char* const Cut = "pages are shown";
+    const char* const NotANumber = "is not a number";
     const std::vector<Case> cases = {
         {"one of three", "pages=1\r\n", Pages(3), 1, nullptr},
         {"all three", "pages=3\r\n", Pages(3), 3, nullptr},
@@ -209,7 +220,7 @@ TEST_F(RulesDialogTest, ThePageCountIsWhatTheFileCanShow)
         {"more than the sections", "pages=7\r\n", Pages(3), 3, Cut},
         {"huge", "pages=2147483647\r\n", Pages(3), 3, Cut},
         {"beyond any number", "pages=1e40\r\n", Pages(2), 2, Cut},
-        {"not a number", "pages=many\r\n", Pages(2), 0, "is not a number"},
+        {"not a number", "pages=many\r\n", Pages(2), 0, NotANumber},
         {"no page sections", "pages=4\r\n", "", 0, Cut},
         {"a section far away", "pages=999999999\r\n", Pages(1) + PageSection(999999999, "Far", "Away"),
          ConfigFileRulesDialog::MaxPages, Cut},
@@ -218,7 +229,11 @@ TEST_F(RulesDialogTest, ThePageCountIsWhatTheFileCanShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int cutBefore = LogLinesWith(Cut);
+        const int notANumberBefore = LogLinesWith(NotANumber);
         OpenText(RulesFile(c.pagesLine, "", c.sections));
+        EXPECT_EQ(LogLinesWith(Cut) - cutBefore, c.logged == Cut ? 1 : 0);
+        EXPECT_EQ(LogLinesWith(NotANumber) - notANumberBefore, c.logged == NotANumber ? 1 : 0);
         ASSERT_EQ(_dialog->GetPages(), c.pages);
         ASSERT_EQ(_layout->GetPages(), c.pages);
         EXPECT_EQ(_dialog->GetNextButton() != nullptr, c.pages > 1);
@@ -235,9 +250,6 @@ TEST_F(RulesDialogTest, ThePageCountIsWhatTheFileCanShow)
             Frames(2);
         } else if (c.pages <= 3) {
             TurnThroughEveryPage();
-        }
-        if (c.logged) {
-            EXPECT_TRUE(DebugLogContains(c.logged));
         }
     }
 }
@@ -280,14 +292,16 @@ TEST_F(RulesDialogTest, MissingOrShortPictureStripsShowWhatTheyHave)
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"no pictures key", "", 0, nullptr},
+        {"no pictures key", "", 0, "no page pictures"},
         {"a file that is not there", "rulesimgs=images/nothere.gif\r\n", 0, "did not load"},
         {"three frames for four pages", "rulesimgs=three.bmp\r\n", 4, "do not cut into 4 equal frames"},
         {"narrower than the pages", "rulesimgs=narrow.bmp\r\n", 3, "do not cut into 4 equal frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int loggedBefore = LogLinesWith(c.logged);
         OpenText(RulesFile("pages=4\r\n", c.picturesLine, Pages(4)));
+        EXPECT_EQ(LogLinesWith(c.logged) - loggedBefore, 1);
         DialogItem* picture = _dialog->GetPictureItem();
         if (c.frames == 0) {
             EXPECT_EQ(picture, nullptr);
@@ -295,9 +309,6 @@ TEST_F(RulesDialogTest, MissingOrShortPictureStripsShowWhatTheyHave)
             ASSERT_NE(picture, nullptr);
             EXPECT_EQ(picture->GetFrameCount(), c.frames);
             EXPECT_GE(picture->GetFrameWidth(), 1);
-        }
-        if (c.logged) {
-            EXPECT_TRUE(DebugLogContains(c.logged));
         }
         TurnThroughEveryPage();
         Frames(2);
