@@ -17,11 +17,13 @@
 #include "framework/runtime/Ticks.h"
 #include "framework/shell/ConfigFileMenu.h"
 #include "framework/shell/ConfigFilePlayers.h"
+#include "framework/shell/ConfigFileRulesDialog.h"
 #include "framework/shell/CpuSpeedProbe.h"
 #include "framework/shell/DeleteNameDialog.h"
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/PlayerName.h"
+#include "framework/shell/RulesDialog.h"
 #include "framework/shell/UpdateNotice.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
@@ -758,7 +760,22 @@ void AppScript::ShowOptions() {}
 
 void AppScript::ShowReplayAnyBoard(bool) {}
 
-void AppScript::ShowRules() {}
+void AppScript::ShowRules()
+{
+    if (!_rulesLayout || !_currentCast) {
+        DebugVar(-1, "WARNING: No rules dialog layout; the rules dialog does not open");
+        return;
+    }
+    if (!_rulesDialogLook) {
+        _rulesDialogLook = new DialogAttributes(nullptr, nullptr, _frame ? _frame->GetSWPixelFormat() : nullptr);
+        _rulesDialogLook->InitImages(_rulesLayout->GetBackground().GetImage(), nullptr, nullptr, nullptr, nullptr,
+                                     nullptr);
+        _rulesDialogLook->InitOtherAttributes(0, _rulesLayout->_textShadowDepth);
+    }
+    delete _rulesDialog;
+    _rulesDialog = new RulesDialog(_rulesLayout, _currentCast, DialogIdRules, _rulesDialogLook, nullptr);
+    _rulesDialog->Show(0, 0, -1, -1, false, 0);
+}
 
 void AppScript::PlayAsDialogClosed(bool chosen, const std::string& name)
 {
@@ -849,13 +866,32 @@ void AppScript::DialogButtonClicked(int dialog, int button, int)
     }
 }
 
-void AppScript::LoadRulesReader(bool) {}
+void AppScript::LoadRulesReader(bool slow)
+{
+    if (NoMenu() || _rulesLayout) {
+        return;
+    }
+    _rulesLayout = new ConfigFileRulesDialog("cfg/drules.cfg", nullptr, slow);
+}
 
 void AppScript::LoadOptionsReaders(bool) {}
 
-void AppScript::DeleteRulesDialog() {}
+void AppScript::DeleteRulesDialog()
+{
+    // A dialog leaves its cast when it is deleted; its look goes after it.
+    delete _rulesDialog;
+    _rulesDialog = nullptr;
+    delete _rulesDialogLook;
+    _rulesDialogLook = nullptr;
+}
 
-void AppScript::DeleteRulesReader() {}
+void AppScript::DeleteRulesReader()
+{
+    // The dialog shows the layout's images.
+    DeleteRulesDialog();
+    delete _rulesLayout;
+    _rulesLayout = nullptr;
+}
 
 void AppScript::DeleteOptionsDialogs() {}
 

@@ -78,17 +78,20 @@ PAGES = [
      "Click a gem, then one of its neighbours, to swap the two. A swap has to line up three or more "
      "gems of a kind in a row or a column, or the gems slide back.", "swap"),
     ("Turn the board gold",
-     "Every match turns the cells under its gems to gold. Turn every cell gold before the time gauge "
-     "runs out to win the board: the time left is paid out as bonus points.", "gold"),
+     "Every match turns the cells under its gems gold. On some boards a cell turns silver first and "
+     "gold with its second match. Turn every cell gold before the time gauge runs out to win the "
+     "board. A board without cells to gild is played for points until the time is up.", "gold"),
     ("Buried gems",
      "A buried gem cannot be moved. Line it up with two gems of its kind to break its cover. Deeply "
-     "buried gems need one match for every layer.", "buried"),
+     "buried gems need one match for every layer. Once the gem is free, its cell still has to turn "
+     "gold.", "buried"),
     ("Cursed skulls",
-     "Line up skulls yourself and their gold cells turn plain again. Skulls lined up by a falling "
-     "cascade pay a bonus instead.", "skull"),
+     "Line up skulls yourself and the cells under them lose their gold or silver, and you lose "
+     "points. Skulls lined up by a falling cascade leave the cells as they are and pay a bonus "
+     "instead.", "skull"),
     ("Lives",
      "Every board lost costs a life; when the last one goes, the game is over. An extra life comes "
-     "with 50,000 points and then with every 100,000 more.", "lives"),
+     "with 50,000 points and then with every 100,000 more, up to 21 lives.", "lives"),
 ]
 
 HIGH_DETAIL_TEXT = ("High detail shows the sparkles, glows and soft shadows of the board. On a slow "
@@ -193,17 +196,21 @@ def _picture(kind, pid):
     x0, y0 = 30, 30
     layout = {
         "swap": ["232", "313", "121", "414"],
-        "gold": ["345", "111", "252", "434"],
+        "gold": ["345", "111", "252", "444"],
         "buried": ["525", "3B3", "616", "363"],
         "skull": ["2X4", "6X1", "3X5", "717"],
         "lives": [],
     }[kind]
-    # the gold row of a finished match; the skulls' column has turned plain again
+    # the gold row of a finished match and the silver row of a first match on a two-step board;
+    # the skulls' column has turned plain again
     gold_rows = {"gold": {1}, "skull": {0, 1, 2, 3}}.get(kind, set())
+    silver_rows = {"gold": {3}}.get(kind, set())
     for r, row in enumerate(layout):
         for c, ch in enumerate(row):
             x, y = x0 + c * 54, y0 + r * 42
             tile = cells._gold if r in gold_rows and not (kind == "skull" and c == 1) else _plain
+            if r in silver_rows:
+                tile = cells._silver
             d, b = _cell(x + 7, y, tile, "%s%d%d" % (pid, r, c))
             defs += d
             body.append(b)
