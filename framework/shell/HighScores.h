@@ -51,6 +51,11 @@ public:
     void WriteHighGameScores();
 
 private:
+    // A stored number saturated to int; missing or not a number gives 0.
+    int StoredNumber(const std::string& section, const std::string& key);
+    // False, with a log line, for a name the file could not give back as it was passed.
+    bool CheckStorable(const std::string& name);
+
     std::vector<HighGameScore*> _table;
     std::string _emptyRowText;
 };
