@@ -81,7 +81,10 @@ HighScores::~HighScores()
 
 void HighScores::AddEmptyScore()
 {
-    _table.push_back(new HighGameScore());
+    // Named as the rows the file does not hold, so that writing it and reading it back agree.
+    HighGameScore* row = new HighGameScore();
+    row->name = _emptyRowText;
+    _table.push_back(row);
 }
 
 int HighScores::StoredNumber(const std::string& section, const std::string& key)
