@@ -133,6 +133,8 @@ TEST(HighScoresTest, GameScoresTakeTheirPlaceInTheTable)
         EXPECT_EQ(reread.GetYourHighGameScore(c.game.name), c.bestAfter);
         const HighGameScore& placed = *reread.GetHighGameScores()[c.place - 1];
         EXPECT_EQ(placed.level * 100 + placed.round * 10 + placed.cycle, 231);
+        // The row freed by a player's better game is stored as an empty row, not half of one.
+        EXPECT_FALSE(DebugLogContains("is incomplete"));
     }
 }
 
