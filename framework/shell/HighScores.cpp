@@ -173,7 +173,7 @@ int HighScores::CheckGameScore(int level, int round, int cycle, int score, const
     if (CanNameKey(name)) {
         Write(Games, "sc_" + name, score);
     } else {
-        // The row above stands for the player's best game instead (GetYourHighGameScore).
+        // The player's row just placed stands for the best game instead (GetYourHighGameScore).
         DebugVar(-1, "WARNING: %s: the name %s cannot stand in a key, its best game is kept in the table only",
                  GetFileName().c_str(), name.c_str());
     }
