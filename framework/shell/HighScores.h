@@ -6,7 +6,8 @@
 #include "framework/Export.h"
 #include "framework/runtime/ConfigFile.h"
 
-// One row of the best-games table. An empty row is all zeros with an empty name.
+// One row of the best-games table. An empty row is all zeros; the store names it with the
+// empty-row text.
 struct FRAMEWORK_API HighGameScore {
     int score = 0;
     std::string name;
@@ -34,6 +35,7 @@ public:
     HighScores(const HighScores&) = delete;
     HighScores& operator=(const HighScores&) = delete;
 
+    // One empty row at the bottom.
     void AddEmptyScore();
     // True when the round set a new board record.
     bool CheckRoundScore(int level, int round, int cycle, int score, const std::string& name);
@@ -51,6 +53,11 @@ public:
     void WriteHighGameScores();
 
 private:
+    // A stored number saturated to int; missing or not a number gives 0.
+    int StoredNumber(const std::string& section, const std::string& key);
+    // False, with a log line, for a name the file could not give back as it was passed.
+    bool CheckStorable(const std::string& name);
+
     std::vector<HighGameScore*> _table;
     std::string _emptyRowText;
 };
