@@ -734,8 +734,9 @@ void AppScript::ShowHighScoresDialog() {}
 
 void AppScript::ShowOptions()
 {
-    if (!_optionsLayout || !_frame || !_currentCast) {
-        DebugVar(-1, "WARNING: No options dialog layout; the options dialog does not open");
+    // Without its OK button the dialog could never be closed again.
+    if (!_optionsLayout || !_optionsLayout->_okButton.GetImage() || !_frame || !_currentCast) {
+        DebugVar(-1, "WARNING: No options dialog layout with an OK button; the options dialog does not open");
         return;
     }
     if (!_optionsDialogLook) {

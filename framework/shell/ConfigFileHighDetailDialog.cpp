@@ -23,6 +23,12 @@ ConfigFileHighDetailDialog::ConfigFileHighDetailDialog(const std::string& file, 
     _bodyShadowDepth = ToInt(Value("bodytext", "shadowdepth", 0.0));
     _bodyShadowColor = ValueAsColor("bodytext", "shadowcol", Black);
     _doneImage = NewImage("donebutton", "img", false, 1, 1);
+    if (_doneImage && (!_doneImage->GetCanvas() || _doneImage->GetW() < 1 || _doneImage->GetH() < 1)) {
+        DebugVar(-1, "WARNING: %s donebutton/img does not load; the dialog has no done button",
+                 GetFileName().c_str());
+        delete _doneImage;
+        _doneImage = nullptr;
+    }
     _donePos = ValueAsPoint("donebutton", "pos", Point(0, 0));
 }
 

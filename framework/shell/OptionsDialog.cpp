@@ -300,8 +300,9 @@ void OptionsDialog::StopSamples()
 
 void OptionsDialog::OpenDetailDialog()
 {
-    if (!_detailLayout) {
-        DebugVar(-1, "WARNING: No high detail layout; more info opens nothing");
+    // Without its done button the pop-up could never be closed again.
+    if (!_detailLayout || !_detailLayout->_doneImage) {
+        DebugVar(-1, "WARNING: No high detail layout with a done button; more info opens nothing");
         return;
     }
     if (!_detailAttributes) {

@@ -28,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
+using testing_support::DebugLogContains;
 using testing_support::Exists;
 using testing_support::FakeTicks;
 using testing_support::ReadFile;
@@ -611,6 +612,27 @@ TEST_F(OptionsDialogTest, WithoutAMenuNoOptionsReaderIsMadeAndTheDialogDoesNotOp
     EXPECT_EQ(_script->_highDetailLayout, nullptr);
     _script->ShowOptions();
     EXPECT_EQ(_script->_optionsDialog, nullptr);
+}
+
+// A dialog without the one button that closes it would hold the menu for good.
+TEST_F(OptionsDialogTest, LayoutsWithoutTheirClosingButtonOpenNothing)
+{
+    EditLayout("cfg/dhighdetail.cfg", "donebutton", "img", "images/missing.gif");
+    Open();
+    Click(Dialog(), OptionsMoreInfo);
+    EXPECT_EQ(_script->_highDetailDialog, nullptr);
+    EXPECT_EQ(_script->_currentCast->GetDialog(), Dialog());
+    EXPECT_TRUE(DebugLogContains("more info opens nothing"));
+    Key(KeyEsc, 27);
+    Frames(30);
+    _script.reset();
+    _app.reset();
+
+    EditLayout("cfg/doptions.cfg", "okbutton", "img", "");
+    Open();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(_script->_currentCast->GetDialog(), nullptr);
+    EXPECT_TRUE(DebugLogContains("the options dialog does not open"));
 }
 
 } // namespace
