@@ -15,12 +15,16 @@
 #include "framework/runtime/ConfigFileSplash.h"
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/Ticks.h"
+#include "framework/shell/ConfigFileHighDetailDialog.h"
 #include "framework/shell/ConfigFileMenu.h"
+#include "framework/shell/ConfigFileOptionsDialog.h"
 #include "framework/shell/ConfigFilePlayers.h"
 #include "framework/shell/ConfigFileRulesDialog.h"
 #include "framework/shell/CpuSpeedProbe.h"
 #include "framework/shell/DeleteNameDialog.h"
 #include "framework/shell/EnterNameDialog.h"
+#include "framework/shell/HighDetailDialog.h"
+#include "framework/shell/OptionsDialog.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/PlayerName.h"
 #include "framework/shell/RulesDialog.h"
@@ -756,7 +760,31 @@ void AppScript::UserActivity(int x, int y, unsigned int ticks)
 
 void AppScript::ShowHighScoresDialog() {}
 
-void AppScript::ShowOptions() {}
+void AppScript::ShowOptions()
+{
+    // Without its OK button the dialog could never be closed again.
+    if (!_optionsLayout || !_optionsLayout->_okButton.GetImage() || !_frame || !_currentCast) {
+        DebugVar(-1, "WARNING: No options dialog layout with an OK button; the options dialog does not open");
+        return;
+    }
+    if (!_optionsDialogLook) {
+        Font* font = _frame->_fonts[Framework::FontDialog];
+        _optionsDialogLook = new DialogAttributes(font, font, _frame->GetSWPixelFormat());
+        _optionsDialogLook->InitImages(_optionsLayout->GetBackground().GetImage(), nullptr, nullptr, nullptr,
+                                       _optionsLayout->_detailBox.GetImage(), nullptr);
+        _optionsDialogLook->InitColors(Color(0, 0, 255, 255), Color(0, 0, 0, 255), Color(224, 182, 54, 255),
+                                       Color(255, 255, 255, 255), Color(0, 255, 0, 255));
+        _optionsDialogLook->InitOtherAttributes(0, 1);
+    }
+    // The old dialog takes the detail dialog it opened with it.
+    delete _optionsDialog;
+    _optionsDialog = nullptr;
+    delete _highDetailDialog;
+    _highDetailDialog = nullptr;
+    _optionsDialog = new OptionsDialog(_frame, this, _frame->_settings, _optionsLayout, _highDetailLayout,
+                                       _currentCast, DialogIdOptions, _optionsDialogLook, nullptr);
+    _optionsDialog->Show(0, 0, -1, -1, false, 0);
+}
 
 void AppScript::ShowReplayAnyBoard(bool) {}
 
@@ -874,7 +902,18 @@ void AppScript::LoadRulesReader(bool slow)
     _rulesLayout = new ConfigFileRulesDialog("cfg/drules.cfg", nullptr, slow);
 }
 
-void AppScript::LoadOptionsReaders(bool) {}
+void AppScript::LoadOptionsReaders(bool slow)
+{
+    if (NoMenu()) {
+        return;
+    }
+    if (!_optionsLayout) {
+        _optionsLayout = new ConfigFileOptionsDialog("cfg/doptions.cfg", nullptr, slow);
+    }
+    if (!_highDetailLayout) {
+        _highDetailLayout = new ConfigFileHighDetailDialog("cfg/dhighdetail.cfg", nullptr, slow);
+    }
+}
 
 void AppScript::DeleteRulesDialog()
 {
@@ -893,9 +932,25 @@ void AppScript::DeleteRulesReader()
     _rulesLayout = nullptr;
 }
 
-void AppScript::DeleteOptionsDialogs() {}
+void AppScript::DeleteOptionsDialogs()
+{
+    // A dialog leaves its cast when it is deleted; the looks go after the dialogs built on them.
+    delete _optionsDialog;
+    _optionsDialog = nullptr;
+    delete _highDetailDialog;
+    _highDetailDialog = nullptr;
+    delete _optionsDialogLook;
+    _optionsDialogLook = nullptr;
+}
 
-void AppScript::DeleteOptionsReaders() {}
+void AppScript::DeleteOptionsReaders()
+{
+    DeleteOptionsDialogs();
+    delete _optionsLayout;
+    _optionsLayout = nullptr;
+    delete _highDetailLayout;
+    _highDetailLayout = nullptr;
+}
 
 void AppScript::DeleteUpdateNotice()
 {
