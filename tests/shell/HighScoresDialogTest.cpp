@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/dialogs/DialogItem.h"
 #include "framework/shell/HighScoresDialog.h"
+#include "framework/shell/ReplayDialog.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
 #include "tests/shell/ScoreDialogTestSupport.h"
 
 using namespace score_support;
@@ -473,4 +477,53 @@ TEST_F(HighScoresDialogTest, EscAndTheDoneButtonCloseEnterDoesNothing)
     Frames(20);
     EXPECT_NE(_cast->GetDialog(), _dialog);
     EXPECT_EQ(_listener.log, (Log{"detached", "clicked 2 1"}));
+}
+
+// The shipped art has the frame counts the screens cut it into, and both screens open on it.
+TEST_F(HighScoresDialogTest, TheShippedLayoutFitsBothScreens)
+{
+    namespace fs = std::filesystem;
+    const fs::path data(ORVANDEL_DATA_DIR);
+    const std::string cfg = ReadFile((data / "cfg" / "dhighscores.cfg").string());
+    ASSERT_FALSE(cfg.empty());
+    const std::regex file("=((images|fonts)/[^\\s]+)");
+    for (auto it = std::sregex_iterator(cfg.begin(), cfg.end(), file); it != std::sregex_iterator(); ++it) {
+        fs::copy_file(data / (*it)[1].str(), (*it)[1].str(), fs::copy_options::overwrite_existing);
+    }
+    testing_support::WriteFile("cfg/dscores.cfg", cfg);
+    Start s;
+    s.maxCycle = 5;
+    Open(s, GamesFile(ThreeGames));
+    ASSERT_NE(_layout->_replayFont1, nullptr);
+    struct Strip {
+        DialogItem* item;
+        int frames;
+    };
+    const HighScoreRow& row = *_dialog->GetRows()[0];
+    for (const Strip& strip : std::vector<Strip>{{_dialog->GetBoardItem(), 37},
+                                                 {_dialog->GetOutlineItem(), 5},
+                                                 {row.boardItem, 36},
+                                                 {row.rankItem, 5},
+                                                 {_dialog->GetRankButtons()[4], 4}}) {
+        ASSERT_NE(strip.item, nullptr) << strip.frames;
+        EXPECT_EQ(strip.item->GetFrameWidth() * strip.frames, strip.item->GetImage()->GetW()) << strip.frames;
+    }
+    EXPECT_EQ(_dialog->GetRankButtons().size(), 5u);
+    ASSERT_NE(_dialog->GetSliderItem(), nullptr);
+    ToBoardView();
+    Frame();
+    EXPECT_EQ(_cast->GetDialog(), _dialog);
+    delete _dialog;
+    _dialog = nullptr;
+
+    DialogAttributes replayLook(nullptr, nullptr, nullptr);
+    replayLook.InitImages(_layout->_replayImage, _layout->_replayButton1Image, _layout->_replayButton2ImageA, nullptr,
+                          nullptr, nullptr);
+    auto replay = std::make_unique<ReplayDialog>(false, 5, 10, 5, 1, 1, 1, 1, 1, 1, "Ant", _layout.get(), _store.get(),
+                                                 _cast, 71, &replayLook, &_listener);
+    Show(replay.get());
+    EXPECT_EQ(_cast->GetDialog(), replay.get());
+    ASSERT_NE(replay->GetOkButton(), nullptr);
+    ASSERT_NE(replay->GetCancelButton(), nullptr);
+    EXPECT_EQ(replay->GetRankButtons().size(), 5u);
 }
