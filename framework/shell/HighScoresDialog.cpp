@@ -513,44 +513,39 @@ std::string HighScoresDialog::PlaceString(int place)
     }
 }
 
-void HighScoresDialog::ShowRows(bool on)
+void HighScoresDialog::ShowView(bool gameScores)
 {
+    _showingGameScores = gameScores;
+    if (!_layout) {
+        return;
+    }
+    Image* toggle = gameScores ? _layout->_highScoresLevelScoresImage : _layout->_highScoresGameScoresImage;
+    if (_toggleButton && toggle) {
+        _toggleButton->SetImage(toggle);
+    }
+    ShowBoardChooser(!gameScores);
     for (HighScoreRow* row : _rows) {
         for (DialogItem* item :
              {row->placeItem, row->nameItem, row->scoreItem, row->levelItem, row->boardItem, row->rankItem}) {
             if (item) {
-                item->SetVisible(on);
+                item->SetVisible(gameScores);
             }
         }
     }
+    if (_titleItem) {
+        _titleItem->SetText(gameScores ? _layout->_textHighGame : _layout->_textHighLevel);
+    }
+    RepaintAll(nullptr);
 }
 
 void HighScoresDialog::ShowGameScores()
 {
-    _showingGameScores = true;
-    if (_toggleButton && _layout && _layout->_highScoresLevelScoresImage) {
-        _toggleButton->SetImage(_layout->_highScoresLevelScoresImage);
-    }
-    ShowBoardChooser(false);
-    ShowRows(true);
-    if (_titleItem && _layout) {
-        _titleItem->SetText(_layout->_textHighGame);
-    }
-    RepaintAll(nullptr);
+    ShowView(true);
 }
 
 void HighScoresDialog::ShowLevelScores()
 {
-    _showingGameScores = false;
-    if (_toggleButton && _layout && _layout->_highScoresGameScoresImage) {
-        _toggleButton->SetImage(_layout->_highScoresGameScoresImage);
-    }
-    ShowBoardChooser(true);
-    ShowRows(false);
-    if (_titleItem && _layout) {
-        _titleItem->SetText(_layout->_textHighLevel);
-    }
-    RepaintAll(nullptr);
+    ShowView(false);
 }
 
 // The per-board view draws its overlay into the background; the best-games view has none.

@@ -47,6 +47,8 @@ public:
     // Shows the board, or the locked picture when the board is locked.
     virtual void CheckLockedBoards(int board);
     bool IsLocked(int board) const;
+    // The button of that rank, or null when the dialog has none for it.
+    DialogItem* RankButton(int rank);
 
     void DialogButtonClicked(int dialog, int item, int button) override;
     void DialogItemSet(int dialog, int item, int value, bool state) override;
@@ -86,7 +88,6 @@ protected:
     // The outline, the board picture, the rank buttons and the slider, on the start board.
     void AddBoardChooser();
     void ShowBoardChooser(bool on);
-    DialogItem* RankButton(int rank);
     int ShownBoard() const { return GetBoardFrameNum(_shownLevel, _shownRound); }
     // How many rank buttons the dialog makes: one per rank reached, at least one.
     int RankButtonCount() const;
@@ -165,7 +166,7 @@ public:
     DialogItem* GetToggleButton() { return _toggleButton; }
 
 private:
-    void ShowRows(bool on);
+    void ShowView(bool gameScores);
 
     bool _showingGameScores = true;
     std::vector<HighScoreRow*> _rows;

@@ -80,15 +80,6 @@ protected:
         Click(_dialog, _dialog->GetToggleButton());
         ASSERT_FALSE(_dialog->IsShowingGameScores());
     }
-    DialogItem* RankButton(int rank)
-    {
-        for (DialogItem* button : _dialog->GetRankButtons()) {
-            if (button->GetID() == 200 + rank) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
     std::vector<int> InactiveRankButtons()
     {
         std::vector<int> ids;
@@ -286,7 +277,7 @@ TEST_F(HighScoresDialogTest, TheSliderAndTheRankButtonsPageThroughTheBoardRecord
     EXPECT_EQ(_listener.log, (Log{"clicked 1 1", "set 200 0 0", "set 200 50 0", "set 200 100 0"}));
 
     _dialog->SliderSet(200, 50);
-    Click(_dialog, RankButton(2));
+    Click(_dialog, _dialog->RankButton(2));
     EXPECT_EQ(_dialog->GetShownCycle(), 2);
     EXPECT_EQ(_dialog->GetRankIndex(), 2);
     EXPECT_EQ(InactiveRankButtons(), (std::vector<int>{202}));
@@ -310,12 +301,7 @@ TEST_F(HighScoresDialogTest, TheDialogOpensOnTheStartBoardAndRank)
     };
     for (const Case& c : std::vector<Case>{{1, 1, 0, 0}, {1, 2, 4, 1}, {5, 10, 100, 35}}) {
         SCOPED_TRACE(c.board);
-        Start s;
-        s.level = c.level;
-        s.round = c.round;
-        s.cycle = 2;
-        s.savedCycle = 3;
-        Open(s);
+        Open({.savedCycle = 3, .level = c.level, .round = c.round, .cycle = 2});
         EXPECT_EQ(_dialog->GetSliderItem()->GetSliderValue(), c.slider);
         EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), c.board);
         EXPECT_EQ(_dialog->GetOutlineItem()->GetFrame(), 2) << "the outline starts on the saved rank";
@@ -327,12 +313,7 @@ TEST_F(HighScoresDialogTest, TheDialogOpensOnTheStartBoardAndRank)
 
 TEST_F(HighScoresDialogTest, BoardsBeyondTheFurthestAreLockedOnlyAtTheHighestRank)
 {
-    Start s;
-    s.maxLevel = 2;
-    s.maxRound = 3;
-    s.maxCycle = 2;
-    s.cycle = 2;
-    Open(s);
+    Open({.maxLevel = 2, .maxRound = 3, .maxCycle = 2, .cycle = 2});
     EXPECT_EQ(_dialog->GetLastOpenBoard(), 7);
     ToBoardView();
     const int board12 = ScoreBoardDialog::SliderValueForBoard(12);
@@ -341,27 +322,22 @@ TEST_F(HighScoresDialogTest, BoardsBeyondTheFurthestAreLockedOnlyAtTheHighestRan
     _dialog->SliderSet(200, ScoreBoardDialog::SliderValueForBoard(7));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 7);
     _dialog->SliderSet(200, board12);
-    Click(_dialog, RankButton(1));
+    Click(_dialog, _dialog->RankButton(1));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 12);
-    Click(_dialog, RankButton(2));
+    Click(_dialog, _dialog->RankButton(2));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), ScoreBoardDialog::LockedFrame);
 }
 
 TEST_F(HighScoresDialogTest, AMaximumCycleAboveFiveMakesFiveRankButtonsAndLocksNothing)
 {
-    Start s;
-    s.maxLevel = 1;
-    s.maxRound = 1;
-    s.maxCycle = 7;
-    s.savedCycle = 7;
-    Open(s);
+    Open({.maxLevel = 1, .maxRound = 1, .maxCycle = 7, .savedCycle = 7});
     EXPECT_EQ(_dialog->GetRankButtons().size(), 5u);
     EXPECT_EQ(_dialog->GetLastOpenBoard(), 35);
     EXPECT_EQ(_dialog->GetOutlineItem()->GetFrame(), 4);
     ToBoardView();
     for (int rank = 1; rank <= 5; ++rank) {
-        Click(_dialog, RankButton(rank == 1 ? 2 : rank));
-        Click(_dialog, RankButton(rank));
+        Click(_dialog, _dialog->RankButton(rank == 1 ? 2 : rank));
+        Click(_dialog, _dialog->RankButton(rank));
         _dialog->SliderSet(200, 100);
         EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 35) << rank;
     }
@@ -375,9 +351,7 @@ TEST_F(HighScoresDialogTest, AStartRankWithoutItsButtonSelectsTheNearestOne)
     };
     for (const Case& c : std::vector<Case>{{0, 1}, {-2, 1}, {2, 2}, {4, 3}, {9, 3}}) {
         SCOPED_TRACE(c.cycle);
-        Start s;
-        s.cycle = c.cycle;
-        Open(s);
+        Open({.cycle = c.cycle});
         EXPECT_EQ(_dialog->GetRankIndex(), c.selected);
         EXPECT_EQ(_dialog->GetShownCycle(), c.selected);
         EXPECT_EQ(InactiveRankButtons(), (std::vector<int>{200 + c.selected}));
@@ -390,13 +364,7 @@ TEST_F(HighScoresDialogTest, PictureFramesAndRankColoursStayWithinTheirStrips)
     const std::vector<Game> games = {
         {900, "A", 5, 20, 9}, {800, "B", 1, 1, 0}, {700, "C", 1, 2, -3}, {600, "D", 1, 3, 6},
     };
-    Start s;
-    s.maxCycle = 7;
-    s.savedCycle = 0;
-    s.level = 5;
-    s.round = 20;
-    s.cycle = 5;
-    Open(s, GamesFile(games));
+    Open({.maxCycle = 7, .savedCycle = 0, .level = 5, .round = 20, .cycle = 5}, GamesFile(games));
     const std::vector<HighScoreRow*>& rows = _dialog->GetRows();
     EXPECT_EQ(rows[0]->boardItem->GetFrame(), 35);
     const std::vector<int> rankFrames = {4, 0, 0, 4};
@@ -491,9 +459,7 @@ TEST_F(HighScoresDialogTest, TheShippedLayoutFitsBothScreens)
         fs::copy_file(data / (*it)[1].str(), (*it)[1].str(), fs::copy_options::overwrite_existing);
     }
     testing_support::WriteFile("cfg/dscores.cfg", cfg);
-    Start s;
-    s.maxCycle = 5;
-    Open(s, GamesFile(ThreeGames));
+    Open({.maxCycle = 5}, GamesFile(ThreeGames));
     ASSERT_NE(_layout->_replayFont1, nullptr);
     struct Strip {
         DialogItem* item;

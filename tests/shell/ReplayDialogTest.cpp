@@ -49,15 +49,6 @@ protected:
         return _dialog;
     }
     void ShowBoard(int board) { _dialog->SliderSet(200, ScoreBoardDialog::SliderValueForBoard(board)); }
-    DialogItem* RankButton(int rank)
-    {
-        for (DialogItem* button : _dialog->GetRankButtons()) {
-            if (button->GetID() == 200 + rank) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
     std::vector<int> Shown() { return {_dialog->GetShownLevel(), _dialog->GetShownRound(), _dialog->GetShownCycle()}; }
     bool IsOpen() { return _cast->GetDialog() == _dialog; }
 
@@ -83,7 +74,7 @@ TEST_F(ReplayDialogTest, ALockedBoardCannotBeChosenByClickOrEnter)
     EXPECT_FALSE(_dialog->ValidateCloseDialog()) << "every way to OK asks the dialog first";
 
     // The same board at the lower rank was passed: it can be replayed.
-    Click(_dialog, RankButton(1));
+    Click(_dialog, _dialog->RankButton(1));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 12);
     EXPECT_FALSE(_dialog->GetOkButton()->IsInactive());
     Key(KeyEnter, 13);
@@ -105,7 +96,7 @@ TEST_F(ReplayDialogTest, OkAndEnterReportTheChosenBoardAndRank)
     EXPECT_EQ(Shown(), (std::vector<int>{2, 2, 2}));
 
     Open();
-    Click(_dialog, RankButton(1));
+    Click(_dialog, _dialog->RankButton(1));
     ShowBoard(12);
     EXPECT_EQ(_dialog->GetYourBestItem()->GetText(), "Your best: 650");
     EXPECT_EQ(_dialog->GetRecordItem()->GetText(), "Record: 800");
@@ -121,7 +112,7 @@ TEST_F(ReplayDialogTest, CancelAndEscGiveBackTheStartBoardAndRank)
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey);
         Open();
-        Click(_dialog, RankButton(1));
+        Click(_dialog, _dialog->RankButton(1));
         ShowBoard(30);
         EXPECT_EQ(Shown(), (std::vector<int>{5, 5, 1}));
         if (byKey) {
@@ -145,9 +136,7 @@ TEST_F(ReplayDialogTest, LayoutBMovesTheButtonsAndTheScreenKeepsItsTitleAndOverl
     };
     for (const Case& c : std::vector<Case>{{false, {100, 420}, {200, 420}}, {true, {300, 420}, {400, 420}}}) {
         SCOPED_TRACE(c.layoutB);
-        Start s;
-        s.layoutB = c.layoutB;
-        Open(s);
+        Open({.layoutB = c.layoutB});
         EXPECT_EQ(_dialog->GetOkButton()->GetX(), c.ok.x);
         EXPECT_EQ(_dialog->GetOkButton()->GetY(), c.ok.y);
         EXPECT_EQ(_dialog->GetCancelButton()->GetX(), c.cancel.x);
@@ -161,12 +150,7 @@ TEST_F(ReplayDialogTest, LayoutBMovesTheButtonsAndTheScreenKeepsItsTitleAndOverl
 
 TEST_F(ReplayDialogTest, AMaximumCycleAboveFiveNeverLocksABoard)
 {
-    Start s;
-    s.maxLevel = 1;
-    s.maxRound = 1;
-    s.maxCycle = 7;
-    s.cycle = 5;
-    Open(s);
+    Open({.maxLevel = 1, .maxRound = 1, .maxCycle = 7, .cycle = 5});
     EXPECT_EQ(_dialog->GetRankButtons().size(), 5u);
     for (int board : {1, 20, 35}) {
         ShowBoard(board);
@@ -177,10 +161,7 @@ TEST_F(ReplayDialogTest, AMaximumCycleAboveFiveNeverLocksABoard)
 
 TEST_F(ReplayDialogTest, AStartBoardBeyondTheReachOpensLocked)
 {
-    Start s;
-    s.level = 4;
-    s.round = 1;
-    Open(s);
+    Open({.level = 4, .round = 1});
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), ScoreBoardDialog::LockedFrame);
     EXPECT_TRUE(_dialog->GetOkButton()->IsInactive());
     Key(KeyEnter, 13);
@@ -190,14 +171,12 @@ TEST_F(ReplayDialogTest, AStartBoardBeyondTheReachOpensLocked)
 
 TEST_F(ReplayDialogTest, AStartRankWithoutItsButtonIsTheNearestAndCancelGivesThatBack)
 {
-    Start s;
-    s.cycle = 9;
-    Open(s);
+    Open({.cycle = 9});
     EXPECT_EQ(_dialog->GetRankIndex(), 2);
-    EXPECT_TRUE(RankButton(2)->IsInactive());
-    EXPECT_FALSE(RankButton(1)->IsInactive());
+    EXPECT_TRUE(_dialog->RankButton(2)->IsInactive());
+    EXPECT_FALSE(_dialog->RankButton(1)->IsInactive());
     EXPECT_EQ(_dialog->GetRankItem()->GetText(), "Adventurer");
-    Click(_dialog, RankButton(1));
+    Click(_dialog, _dialog->RankButton(1));
     Key(KeyEsc, 27);
     Frames(20);
     EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 2}));
@@ -212,7 +191,7 @@ TEST_F(ReplayDialogTest, TheMouseMovesTheSliderAndSwitchesTheRank)
     EXPECT_EQ(slider->GetSliderValue(), 50);
     EXPECT_EQ(Shown(), (std::vector<int>{4, 1, 2}));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), ScoreBoardDialog::LockedFrame);
-    Click(_dialog, RankButton(1));
+    Click(_dialog, _dialog->RankButton(1));
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 18);
     EXPECT_EQ(_dialog->GetOutlineItem()->GetFrame(), 0);
     Click(_dialog, slider, 0, 4);
