@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -454,9 +455,16 @@ TEST_F(HighScoresDialogTest, TheShippedLayoutFitsBothScreens)
     const fs::path data(ORVANDEL_DATA_DIR);
     const std::string cfg = ReadFile((data / "cfg" / "dhighscores.cfg").string());
     ASSERT_FALSE(cfg.empty());
-    const std::regex file("=((images|fonts)/[^\\s]+)");
-    for (auto it = std::sregex_iterator(cfg.begin(), cfg.end(), file); it != std::sregex_iterator(); ++it) {
-        fs::copy_file(data / (*it)[1].str(), (*it)[1].str(), fs::copy_options::overwrite_existing);
+    std::istringstream lines(cfg);
+    for (std::string line; std::getline(lines, line);) {
+        // The shipped files end their lines in CR LF.
+        std::string value = line.substr(line.find('=') + 1);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) {
+            value.pop_back();
+        }
+        if (line.find('=') != std::string::npos && (value.rfind("images/", 0) == 0 || value.rfind("fonts/", 0) == 0)) {
+            fs::copy_file(data / value, value, fs::copy_options::overwrite_existing);
+        }
     }
     testing_support::WriteFile("cfg/dscores.cfg", cfg);
     Open({.maxCycle = 5}, GamesFile(ThreeGames));
