@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/dialogs/DialogItem.h"
+#include "framework/shell/HighScoresDialog.h"
 #include "framework/shell/ReplayDialog.h"
 #include "framework/stage/Cast.h"
 #include "tests/shell/ScoreDialogTestSupport.h"
@@ -197,4 +198,26 @@ TEST_F(ReplayDialogTest, TheMouseMovesTheSliderAndSwitchesTheRank)
     Click(_dialog, slider, 0, 4);
     EXPECT_EQ(Shown(), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(_listener.log, (Log{"set 200 50 0", "clicked 201 1", "set 200 0 0"}));
+}
+
+TEST_F(ReplayDialogTest, WithoutLayoutOrStoreBothScreensSayItAndStayUsable)
+{
+    OpenStore("");
+    DialogAttributes look(nullptr, nullptr, nullptr);
+    {
+        ReplayDialog replay(false, 2, 3, 2, 1, 1, 1, 1, 1, 1, "Ant", nullptr, _store.get(), _cast, 71, &look, nullptr);
+        replay.SliderSet(200, 50);
+        replay.DialogButtonClicked(71, 202, 1);
+        EXPECT_EQ(replay.GetShownCycle(), 2);
+        HighScoresDialog scores(2, 3, 2, 1, 1, 1, 1, 1, 1, "Ant", nullptr, nullptr, _cast, 70, &look, nullptr);
+        scores.DialogButtonClicked(70, 1, 1);
+        EXPECT_TRUE(scores.GetRows().empty());
+    }
+    EXPECT_TRUE(testing_support::DebugLogContains("The score dialog has no layout"));
+    EXPECT_TRUE(testing_support::DebugLogContains("The score dialog has no score store"));
+
+    // With the layout but no store every board reads as unplayed.
+    ReplayDialog replay(false, 2, 3, 2, 1, 1, 1, 1, 1, 1, "Ant", _layout.get(), nullptr, _cast, 71, &look, nullptr);
+    EXPECT_EQ(replay.GetRecordItem()->GetText(), "Record: 0");
+    EXPECT_EQ(replay.GetHolderItem()->GetText(), "Held by: ");
 }
