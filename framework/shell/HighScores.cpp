@@ -36,18 +36,17 @@ bool CanNameKey(const std::string& name)
     return !HasLineBreak(name) && name.find('=') == std::string::npos;
 }
 
-// The whole text as a finite number, saturated to int; anything else is not a number.
+// The whole text as a number, saturated to int; anything else is not a number.
 bool ParseNumber(const std::string& text, int& value)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     double number = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(number)) {
-        // strtod answers HUGE_VAL for a decimal beyond double's range: still a number, just large.
-        if (end == begin || errno != ERANGE || std::isnan(number)) {
-            return false;
-        }
+    // A decimal beyond double's range comes back as infinity with ERANGE: still a number, and
+    // saturated below; "inf" and "nan" written out are not scores.
+    if (end == begin || std::isnan(number) || (std::isinf(number) && errno != ERANGE)) {
+        return false;
     }
     while (*end == ' ' || *end == '\t') {
         ++end;
@@ -174,7 +173,7 @@ int HighScores::CheckGameScore(int level, int round, int cycle, int score, const
     if (CanNameKey(name)) {
         Write(Games, "sc_" + name, score);
     } else {
-        // The row above stands for the player's best game instead (GetYourHighGameScore).
+        // The player's row just placed stands for the best game instead (GetYourHighGameScore).
         DebugVar(-1, "WARNING: %s: the name %s cannot stand in a key, its best game is kept in the table only",
                  GetFileName().c_str(), name.c_str());
     }

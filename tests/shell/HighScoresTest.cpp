@@ -133,6 +133,8 @@ TEST(HighScoresTest, GameScoresTakeTheirPlaceInTheTable)
         EXPECT_EQ(reread.GetYourHighGameScore(c.game.name), c.bestAfter);
         const HighGameScore& placed = *reread.GetHighGameScores()[c.place - 1];
         EXPECT_EQ(placed.level * 100 + placed.round * 10 + placed.cycle, 231);
+        // The row freed by a player's better game is stored as an empty row, not half of one.
+        EXPECT_FALSE(DebugLogContains("is incomplete"));
     }
 }
 
@@ -235,7 +237,8 @@ TEST(HighScoresTest, BadAndMissingValuesInTheFileGiveEmptyRowsAndZeros)
               "sc7=-99999999999\npl7=Low\nl7=1\nr7=1\nc7=x\n"
               "sc_Nova=1e30\nsc_Word=abc\nsc_Fine=12abc\n"
               "[rounds]\n"
-              "sc1-1-1=99999999999\npl1-1-1=Nova\nsc_Nova_1-1-1=7x\nsc2-1-1=nothing\n");
+              "sc1-1-1=99999999999\npl1-1-1=Nova\nsc_Nova_1-1-1=7x\nsc2-1-1=nothing\n"
+              "sc3-1-1=-1e999\nsc4-1-1=inf\nsc5-1-1= 40 \n");
     HighScores scores(kEmpty);
 
     const Rows expected = {{INT_MAX, "Big"}, {0, kEmpty}, {0, kEmpty}, {0, kEmpty}, {200, "Fine"},
@@ -255,6 +258,9 @@ TEST(HighScoresTest, BadAndMissingValuesInTheFileGiveEmptyRowsAndZeros)
     EXPECT_EQ(scores.GetHighRoundScore(1, 1, 1), INT_MAX);
     EXPECT_EQ(scores.GetYourHighRoundScore(1, 1, 1, "Nova"), 0);
     EXPECT_EQ(scores.GetHighRoundScore(2, 1, 1), 0);
+    EXPECT_EQ(scores.GetHighRoundScore(3, 1, 1), INT_MIN);
+    EXPECT_EQ(scores.GetHighRoundScore(4, 1, 1), 0);
+    EXPECT_EQ(scores.GetHighRoundScore(5, 1, 1), 40);
 
     // A saturated record is never beaten by overflowing arithmetic, and the next game fills in.
     EXPECT_FALSE(scores.CheckRoundScore(1, 1, 1, INT_MAX, "Comet"));

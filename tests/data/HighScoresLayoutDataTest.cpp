@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataSetSupport.h"
+#include "framework/runtime/ConfigFile.h"
+#include "framework/shell/ConfigFileHighScores.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
+#include "game/board/OrvanConfigFile.h"
+#include "tests/support/TestSupport.h"
+
+using data_testing::ConfigText;
+using data_testing::ReadConfig;
+
+namespace {
+
+using HighScoresLayoutData = data_testing::ShippedConfig;
+
+const char* const kLayout = "cfg/dhighscores.cfg";
+
+struct Strip {
+    const char* what;
+    Image* image;
+    int frames;  // as the screens cut it
+};
+
+int FileWidth(Image* image)
+{
+    ImageResource* grid = image->GetResource();
+    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
+}
+
+bool Given(const std::string& text) { return !text.empty() && text != "0"; }
+
+std::vector<std::string> Complaints()
+{
+    std::vector<std::string> out;
+    for (const std::string& line : testing_support::DebugLogLines()) {
+        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+TEST_F(HighScoresLayoutData, EveryImageFontAndTextLoadsInWholeFrames)
+{
+    ConfigFileHighScores c(kLayout, nullptr, false);
+    std::vector<Strip> strips = {
+        {"replay img", c._replayImage, 1},
+        {"replay overlayimg", c._replayOverlayImage, 1},
+        {"replay button1img", c._replayButton1Image, 4},
+        {"replay button2imga", c._replayButton2ImageA, 4},
+        {"replay button2imgb", c._replayButton2ImageB, 4},
+        {"replay boardsimg", c._replayBoardsImage, 37},
+        {"replay boardsoutlineimg", c._replayBoardsOutlineImage, 5},
+        {"replay skullimg", c._replaySkullImage, ConfigFile::ToInt(c.Value("replay", "skullframes", 1.0))},
+        {"replay sliderimg", c._replaySliderImage, 1},
+        {"replay sliderknobimg", c._replaySliderKnobImage, 1},
+        {"highscores showlevelscoresimg", c._highScoresLevelScoresImage, 4},
+        {"highscores showgamescoresimg", c._highScoresGameScoresImage, 4},
+        {"highscores doneimg", c._highScoresDoneImage, 4},
+        {"highscores level", c._highScoresLevelImage, 1},
+        {"highscores levels", c._highScoresLevelsImage, 36},
+        {"highscores ranks", c._highScoresRanksImage, 5},
+        {"background img", c.GetBackground().GetImage(), 1},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        strips.push_back({"replay radio img", c._replayRadioImages[n], 4});
+    }
+    for (const Strip& strip : strips) {
+        SCOPED_TRACE(strip.what);
+        ASSERT_NE(strip.image, nullptr);
+        ASSERT_NE(strip.image->GetCanvas(), nullptr);
+        ASSERT_NE(strip.image->GetCanvas()->GetSurface(), nullptr) << "the file did not load";
+        EXPECT_EQ(FileWidth(strip.image) % strip.frames, 0) << FileWidth(strip.image) << " wide, " << strip.frames;
+    }
+    // The screens centre the caption on the width of the back they stand on.
+    EXPECT_EQ(FileWidth(c.GetBackground().GetImage()), FileWidth(c._replayImage));
+    EXPECT_TRUE(c._replaySliderKnobImage->GetCanvas()->GetSurface()->flags & SDL_SRCCOLORKEY);
+
+    for (Font* font : {c._replayFont1, c._replayFont2, c.GetFont()}) {
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(font->IsOpen());
+        EXPECT_GT(font->GetH(), 10);
+    }
+    for (const std::string& text :
+         {c._replayTitleText, c._textLevel, c._textExplorer, c._textAdventurer, c._textExcavator, c._textSurveyor,
+          c._textResearcher, c._textHighGame, c._textFirst, c._textSecond, c._textThird, c._textTh,
+          c._textHighLevel, c._textYourHighest, c._textHighest, c._textAchievedBy, c._textEmpty}) {
+        EXPECT_TRUE(Given(text)) << text;
+    }
+    EXPECT_GT(c._dialogFadeTime, 0);
+    EXPECT_GT(c._highScoresVerticalSpacing5, 0);
+    EXPECT_GT(c._highScoresVerticalSpacing, 0);
+    EXPECT_GT(c._highScoresNameWidth, 0);
+    EXPECT_GT(c._replayRadioSpacing, 0);
+    const std::vector<std::string> complaints = Complaints();
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// The engine's screens look as the game's own: every key they share has the game's value.
+TEST_F(HighScoresLayoutData, TheScreensShareTheGamesLook)
+{
+    const ConfigText layout = ReadConfig(kLayout);
+    const ConfigText game = ReadConfig("cfg/orvan.cfg");
+    EXPECT_TRUE(layout.problems.empty()) << layout.problems.front();
+    for (const char* section : {"game", "replay", "highscores", "text"}) {
+        ASSERT_TRUE(layout.sections.count(section)) << section;
+        for (const auto& [key, value] : layout.sections.at(section)) {
+            EXPECT_EQ(value, game.Get(section, key)) << section << "/" << key;
+        }
+    }
+    EXPECT_EQ(layout.Get("background", "img"), game.Get("replay", "img"));
+    EXPECT_EQ(layout.Get("background", "shadow"), game.Get("game", "dialogshadow"));
+}
+
+} // namespace
