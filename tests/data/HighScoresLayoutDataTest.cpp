@@ -94,6 +94,10 @@ TEST_F(HighScoresLayoutData, EveryImageFontAndTextLoadsInWholeFrames)
           c._textHighLevel, c._textYourHighest, c._textHighest, c._textAchievedBy, c._textEmpty}) {
         EXPECT_TRUE(Given(text)) << text;
     }
+    // The screens write "label: value"; a label of its own colon would show two.
+    for (const std::string& label : {c._textYourHighest, c._textHighest, c._textAchievedBy}) {
+        EXPECT_NE(label.back(), ':') << label;
+    }
     EXPECT_GT(c._dialogFadeTime, 0);
     EXPECT_GT(c._highScoresVerticalSpacing5, 0);
     EXPECT_GT(c._highScoresVerticalSpacing, 0);
