@@ -391,8 +391,12 @@ TEST(HighScoresTest, AFileThatDidNotReadIsNeverReplaced)
 {
     WriteStore({{700, "Nova"}}, {{"Nova", 700}});
     const std::string before = ReadFile("scores.cfg");
-    // The store's own log line reaches the file before the descriptors run out.
+    // The store's own log line reaches the file before the descriptors run out, and the
+    // sanitizers' type checks, which need a free descriptor the first time they meet a type,
+    // have met the store's.
     ConfigFile opensTheLog("absent.cfg");
+    { HighScores readsTheGoodFile(kEmpty); }
+    ASSERT_EQ(ReadFile("scores.cfg"), before);
     std::unique_ptr<HighScores> scores;
     {
         testing_support::NoFreeDescriptors exhausted;
