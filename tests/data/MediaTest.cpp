@@ -17,7 +17,7 @@ const char* const kConfigFiles[] = {"cfg/orvan.cfg",      "cfg/skin.cfg",       
                                     "cfg/splashanim.cfg", "cfg/popup.cfg",      "cfg/menudialog.cfg",
                                     "cfg/menu.cfg",       "cfg/dplayas.cfg",    "cfg/dentername.cfg",
                                     "cfg/ddelname.cfg",   "cfg/doptions.cfg",   "cfg/dhighdetail.cfg",
-                                    "cfg/drules.cfg",     "cfg/dhighscores.cfg"};
+                                    "cfg/drules.cfg",     "cfg/dhighscores.cfg", "cfg/story.cfg"};
 
 // What the engine loads at start-up without a configuration file naming it.
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",

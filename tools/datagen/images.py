@@ -1,6 +1,6 @@
 """Every image of the data set, by file name."""
 
-from . import boards, cells, covers, dialogs, gems, hud, layouts, menu, menudialog, screens, skins, splash, util
+from . import boards, cells, covers, dialogs, gems, hud, layouts, menu, menudialog, screens, skins, splash, story, util
 from .util import svg_doc
 
 
@@ -79,3 +79,4 @@ def build(ws, out, levels):
     skins.build_images(ws, out)
     menudialog.build_images(ws, out)
     menu.build_images(ws, out)
+    story.build_images(ws, out)
