@@ -1,8 +1,6 @@
 #include "game/flow/PlayerConfigFile.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -27,7 +25,6 @@ bool ParseNumber(const std::string& text, double& number)
 {
     const char* start = text.c_str();
     char* end = nullptr;
-    errno = 0;
     number = std::strtod(start, &end);
     if (end == start || std::isnan(number))
         return false;
@@ -85,19 +82,24 @@ PlayerConfigFile::PlayerConfigFile(const std::string& fileName) : ConfigFile(fil
 
 PlayerConfigFile::~PlayerConfigFile() = default;
 
-int PlayerConfigFile::ReadInt(const std::string& key, int defaultValue)
+double PlayerConfigFile::ReadNumber(const std::string& key, int defaultValue)
 {
     const std::string text = Value(Section, key, std::to_string(defaultValue)).Text();
     double number = 0.0;
-    if (!ParseNumber(text, number)) {
-        DebugVar(-1, "WARNING: %s %s/%s \"%s\" is not a number; %d is used", GetFileName().c_str(), Section,
-                 key.c_str(), text.c_str(), defaultValue);
-        return defaultValue;
-    }
+    if (ParseNumber(text, number))
+        return number;
+    DebugVar(-1, "WARNING: %s %s/%s \"%s\" is not a number; %d is used", GetFileName().c_str(), Section, key.c_str(),
+             text.c_str(), defaultValue);
+    return defaultValue;
+}
+
+int PlayerConfigFile::ReadInt(const std::string& key, int defaultValue)
+{
+    const double number = ReadNumber(key, defaultValue);
     const int value = ToInt(number);
     if (number >= 2147483648.0 || number <= -2147483649.0)
-        DebugVar(-1, "WARNING: %s %s/%s %s does not fit; %d is used", GetFileName().c_str(), Section, key.c_str(),
-                 text.c_str(), value);
+        DebugVar(-1, "WARNING: %s %s/%s %g does not fit; %d is used", GetFileName().c_str(), Section, key.c_str(),
+                 number, value);
     return value;
 }
 
@@ -108,6 +110,15 @@ int PlayerConfigFile::AtLeast(const std::string& key, int value, int lowest, int
     DebugVar(-1, "WARNING: %s %s %d is below %d; %d is used", GetFileName().c_str(), key.c_str(), value, lowest,
              replacement);
     return replacement;
+}
+
+int PlayerConfigFile::Within(const std::string& key, int value, int lowest, int highest, int belowValue)
+{
+    if (value <= highest)
+        return AtLeast(key, value, lowest, belowValue);
+    DebugVar(-1, "WARNING: %s %s %d is above %d; %d is used", GetFileName().c_str(), key.c_str(), value, highest,
+             highest);
+    return highest;
 }
 
 void PlayerConfigFile::ClampPosition(const OrvanConfigFile* config, const char* what, int& cycle, int& level,
@@ -168,10 +179,6 @@ bool PlayerConfigFile::Load(OrvanGameLogic& logic, const Progress& progress, boo
     progress.bestCycle = bestCycle;
     progress.bestLevel = bestLevel;
     progress.bestRound = bestRound;
-    // The saved board was reached, so the furthest one cannot lie behind it.
-    if (UpdateBest(logic, progress))
-        DebugVar(-1, "WARNING: %s best position %d/%d/%d lies behind the saved one; %d/%d/%d is kept", name.c_str(),
-                 bestCycle, bestLevel, bestRound, cycle, level, round);
 
     logic._badges = AtLeast("badges", ReadInt("badges", 0), 0, 0);
     logic._consecLosses = AtLeast("conseclosses", ReadInt("conseclosses", 0), 0, 0);
@@ -179,7 +186,7 @@ bool PlayerConfigFile::Load(OrvanGameLogic& logic, const Progress& progress, boo
     // A player back at the very first board sees the tutorial again.
     const bool atStart = level == 1 && round == 1 && cycle == 1;
     for (int n = 1; n <= HintCount; ++n)
-        progress.hintShown[n] = !atStart && ReadInt(HintKey(n), 0) != 0;
+        progress.hintShown[n] = !atStart && ReadNumber(HintKey(n), 0) != 0.0;
 
     if (replayMode) {
         // A replayed board neither costs nor earns anything that lasts.
@@ -226,11 +233,12 @@ bool PlayerConfigFile::Load(OrvanGameLogic& logic, const Progress& progress, boo
     // A threshold of 0 was never stored; one below it cannot be right either.
     auto threshold = [&](const char* key) {
         const int value = ReadInt(key, 0);
-        return value == 0 ? firstLife : AtLeast(key, value, 1, firstLife);
+        return value == 0 ? firstLife : Within(key, value, 1, MaxScore, firstLife);
     };
-    logic._levelStartScore = AtLeast("levelscore", ReadInt("levelscore", 0), 0, 0);
+    auto score = [&](const char* key) { return Within(key, ReadInt(key, 0), 0, MaxScore, 0); };
+    logic._levelStartScore = score("levelscore");
     logic._levelStartNextLife = threshold("levelnextbonuslife");
-    logic._roundStartScore = AtLeast("roundscore", ReadInt("roundscore", 0), 0, 0);
+    logic._roundStartScore = score("roundscore");
     logic.SetScore(logic._roundStartScore);
     logic._nextLifeScore = threshold("roundnextbonuslife");
     logic._roundStartNextLife = logic._nextLifeScore;
