@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -388,12 +387,14 @@ TEST_F(PlayerConfigFileTest, TheDumpListsTwentyValuesReadBackAtLevelEight)
     file.SetLogLevel(9);
     file.Dump();
     // The store's own notes on missing keys come in between at this level; they are left out.
-    const std::regex dumpLine("PlayerConfigFile (dumping contents -+ |[a-z0-9]+: -?[0-9]+)$");
     std::vector<std::string> dumped;
     for (const std::string& line : testing_support::DebugLogLines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, dumpLine))
-            dumped.push_back(match.str());
+        const std::string::size_type at = line.find("PlayerConfigFile ", line.find(": "));
+        if (at == std::string::npos)
+            continue;
+        const std::string text = line.substr(at);
+        if (text.find("dumping") != std::string::npos || text.find(": ") != std::string::npos)
+            dumped.push_back(text);
     }
     const std::vector<std::string> expected = {
         "PlayerConfigFile dumping contents ---------------------------------------- ",
