@@ -472,24 +472,44 @@ TEST_F(PlayerConfigFileTest, AHalfWrittenSaveOfAnEarlierRunIsIgnored)
 }
 
 // A progress file that is there but cannot be read is never replaced: not by the save, nor by
-// the store when it goes.
+// the store when it goes. The game reads the scrambled twin, so that case counts most.
 TEST_F(PlayerConfigFileTest, AnUnreadableFileIsNeverReplaced)
 {
+    struct Case {
+        bool scrambled;
+        const char* player;
+        const char* onDisk;
+    };
+    const std::vector<Case> cases = {{false, "plain.plr", "plain.plr"}, {true, "twin.plr", "twin.plre"}};
     const std::string original = std::string("[state]\r\n") + kResumed;
-    WriteFile("p.plr", original);
-    {
-        std::unique_ptr<PlayerConfigFile> file;
-        {
-            testing_support::NoFreeDescriptors exhausted;
-            file = std::make_unique<PlayerConfigFile>("p.plr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        ConfigFile::TurnEncryption(c.scrambled);
+        if (c.scrambled) {
+            WriteFile("source.cfg", original);
+            ASSERT_TRUE(ConfigFile::Encrypt("source.cfg", c.onDisk));
+        } else {
+            WriteFile(c.onDisk, original);
         }
-        EXPECT_FALSE(file->Load(*_logic, Progress(), false));
-        EXPECT_EQ(_logic->_level, 1);
-        EXPECT_FALSE(file->Save(*_logic, Progress()));
-        EXPECT_TRUE(DebugLogContains("ERROR: p.plr was there but could not be read, it is not overwritten"));
-        EXPECT_TRUE(DebugLogContains("ERROR: the progress of p.plr could not be saved"));
+        const std::string before = ReadFile(c.onDisk);
+        {
+            std::unique_ptr<PlayerConfigFile> file;
+            {
+                testing_support::NoFreeDescriptors exhausted;
+                file = std::make_unique<PlayerConfigFile>(c.player);
+            }
+            EXPECT_FALSE(file->Load(*_logic, Progress(), false));
+            EXPECT_EQ(_logic->_level, 1);
+            EXPECT_FALSE(file->Save(*_logic, Progress()));
+            EXPECT_TRUE(DebugLogContains(std::string("ERROR: ") + c.onDisk +
+                                         " was there but could not be read, it is not overwritten"));
+            EXPECT_TRUE(DebugLogContains(std::string("ERROR: the progress of ") + c.player + " could not be saved"));
+        }
+        EXPECT_EQ(ReadFile(c.onDisk), before);
+        if (c.scrambled) {
+            EXPECT_FALSE(Exists(c.player)) << "no plain file is made beside the twin";
+        }
     }
-    EXPECT_EQ(ReadFile("p.plr"), original);
 }
 
 } // namespace
