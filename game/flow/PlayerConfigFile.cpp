@@ -270,11 +270,16 @@ bool PlayerConfigFile::Save(const OrvanGameLogic& logic, const Progress& progres
 
 void PlayerConfigFile::Dump()
 {
-    auto line = [this](const std::string& key, const char* defaultValue) {
+    Dump(*this);
+}
+
+void PlayerConfigFile::Dump(const Debug& log)
+{
+    auto line = [this, &log](const std::string& key, const char* defaultValue) {
         const int value = ToInt(Value(Section, key, defaultValue));
-        DebugVar(8, "PlayerConfigFile %s: %d", key.c_str(), value);
+        log.DebugVar(8, "PlayerConfigFile %s: %d", key.c_str(), value);
     };
-    DebugVar(8, "PlayerConfigFile dumping contents ---------------------------------------- ");
+    log.DebugVar(8, "PlayerConfigFile dumping contents ---------------------------------------- ");
     line("conseclosses", "0");
     line("level", "1");
     line("round", "1");

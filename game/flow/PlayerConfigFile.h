@@ -46,6 +46,9 @@ public:
     bool Save(const OrvanGameLogic& logic, const Progress& progress);
     // The file's values, read back, in the log at level 8.
     void Dump();
+    // The same through another object's log and its log level: the caller's, such as the game
+    // script's, decides whether the lines are shown.
+    void Dump(const Debug& log);
     // Makes the model's board the furthest one when it lies further; true when it did.
     static bool UpdateBest(const OrvanGameLogic& logic, const Progress& progress);
 

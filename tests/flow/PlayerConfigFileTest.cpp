@@ -420,12 +420,23 @@ TEST_F(PlayerConfigFileTest, TheDumpListsTwentyValuesReadBackAtLevelEight)
         "PlayerConfigFile hint8: 1",
     };
     EXPECT_EQ(dumped, expected);
+    const size_t lines = testing_support::DebugLogLines().size();
+
+    // Through the caller's log its own level decides.
+    Debug script("Script");
+    script.SetLogLevel(9);
+    file.SetLogLevel(0);
+    file.Dump(script);
+    const std::vector<std::string> after = testing_support::DebugLogLines();
+    ASSERT_EQ(after.size(), lines + expected.size());
+    EXPECT_NE(after.back().find("Script"), std::string::npos) << after.back();
+    EXPECT_NE(after.back().find("PlayerConfigFile hint8: 1"), std::string::npos) << after.back();
 
     // After a save the dump shows the values just written.
     _logic->_lives = 7;
     _bestLevel = 4;
     ASSERT_TRUE(file.Save(*_logic, Progress()));
-    file.Dump();
+    file.Dump(script);
     EXPECT_TRUE(DebugLogContains("PlayerConfigFile lives: 7"));
     EXPECT_TRUE(DebugLogContains("PlayerConfigFile bestlevel: 4"));
 }
