@@ -15,6 +15,8 @@
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/dialogs/ConfigFileMenuDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/MenuDialog.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Timer.h"
 #include "framework/shell/HighScores.h"
@@ -769,6 +771,46 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"LaterInReplay", true, true, 9, false, false},
                       LeaveCase{"LaterWithoutARoundInProgress", false, false, 9, false, false}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// The replay (5) and restart (6) items follow the flags only while the menu is up.
+TEST_F(OrvanScriptTest, RestartAndReplaySwitchTheInGameMenusItemsWhileItIsUp)
+{
+    WriteFile("cfg/menudialog.cfg", "[buttons]\r\nbutton1img=images/menu.bmp\r\nbutton1id=5\r\n"
+                                    "button2img=images/menu.bmp\r\nbutton2id=6\r\n");
+    delete _script->_menuDialogConfig;
+    _script->_menuDialogConfig = new ConfigFileMenuDialog("cfg/menudialog.cfg", false);
+    auto* menu = new MenuDialog(_script->_menuDialogConfig, _gameCast, 103, _script.get(), true, 0);
+    _script->_gameMenu = menu;
+    auto inactive = [&](int id) {
+        for (DialogItem* item : menu->GetButtons()) {
+            if (item->GetID() == id) {
+                return item->IsInactive();
+            }
+        }
+        ADD_FAILURE() << "no item " << id;
+        return false;
+    };
+    ASSERT_EQ(menu->GetButtons().size(), 2u);
+
+    _script->AllowRestart(false);
+    _script->AllowReplay(false);
+    EXPECT_FALSE(inactive(5));
+    EXPECT_FALSE(inactive(6));
+
+    ASSERT_TRUE(_gameCast->AttachDialog(menu, false, false));
+    _script->AllowRestart(false);
+    EXPECT_FALSE(_script->_restartAllowed);
+    EXPECT_TRUE(inactive(6));
+    EXPECT_FALSE(inactive(5));
+    _script->AllowReplay(false);
+    EXPECT_TRUE(inactive(5));
+    _script->AllowRestart(true);
+    _script->AllowReplay(true);
+    EXPECT_TRUE(_script->_restartAllowed);
+    EXPECT_TRUE(_script->_replayAllowed);
+    EXPECT_FALSE(inactive(5));
+    EXPECT_FALSE(inactive(6));
+}
 
 TEST_F(OrvanScriptTest, ClosingDialogsDisposesOfThem)
 {
