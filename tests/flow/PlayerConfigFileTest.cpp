@@ -493,6 +493,8 @@ TEST_F(PlayerConfigFileTest, AnUnreadableFileIsNeverReplaced)
     };
     const std::vector<Case> cases = {{false, "plain.plr", "plain.plr"}, {true, "twin.plr", "twin.plre"}};
     const std::string original = std::string("[state]\r\n") + kResumed;
+    // The sanitizers' type checks need a free descriptor the first time they meet a type.
+    { PlayerConfigFile meetsTheType("absent.plr"); }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onDisk);
         ConfigFile::TurnEncryption(c.scrambled);
