@@ -46,6 +46,11 @@ GameBoard::GameBoard(OrvanScript* script, OrvanGameLogic* logic, OrvanConfigFile
 
 GameBoard::~GameBoard()
 {
+    ReleaseMembers();
+}
+
+void GameBoard::ReleaseMembers()
+{
     // The marker outlives the board and must not keep one of its cells, even one that is gone:
     // only the pointer is compared.
     if (Marker* marker = GetMarker()) {
@@ -68,11 +73,13 @@ GameBoard::~GameBoard()
             release(item);
         }
     }
+    _removing.clear();
     for (int c = 0; c < _columns; ++c) {
         for (int r = 0; r < _rows; ++r) {
             if (Item* item = GetItem(c, r)) {
                 release(item);
             }
+            _items[static_cast<size_t>(c)][static_cast<size_t>(r)].Set(nullptr);
         }
     }
     for (int c = 0; c < _columns; ++c) {
@@ -82,6 +89,7 @@ GameBoard::~GameBoard()
                 space->SetItem(nullptr);
                 space->SetCast(nullptr);
             }
+            _spaces[static_cast<size_t>(c)][static_cast<size_t>(r)].Set(nullptr);
         }
     }
 }
@@ -112,7 +120,7 @@ OrvanSpace* GameBoard::SpaceFor(const char* what, int column, int row) const
 
 Cast* GameBoard::GetCast() const
 {
-    return _script ? _script->_cast : nullptr;
+    return _script ? _script->_gameCast : nullptr;
 }
 
 Marker* GameBoard::GetMarker() const
@@ -460,11 +468,11 @@ void GameBoard::FinishRemoval(int x, int y)
     // On the very first board the refill waits for the tutorial hint when the script shows
     // it; a refused hint must not leave the board waiting for a close that never comes.
     if (_script && !_script->_replayMode && _logic->_level == 1 && _logic->_round == 1 && _logic->_cycle == 1) {
-        if (!_script->_hintsSeen[2]) {
+        if (!_script->_hintShown[2]) {
             if (_script->ShowHint(2, x, y)) {
                 return;
             }
-        } else if (!_script->_hintsSeen[4] && _logic->CountGoalsLeft() == 0) {
+        } else if (!_script->_hintShown[4] && _logic->CountGoalsLeft() == 0) {
             if (_script->ShowHint(4, x, y)) {
                 return;
             }

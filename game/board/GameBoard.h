@@ -78,6 +78,8 @@ public:
 
     void HideBoard();
     void ShowBoard();
+    // Every gem and cell off the stage and out of the grids; the board shows nothing after it.
+    void ReleaseMembers();
     bool IsHidden() const { return _hidden; }
     // Removal effects still running.
     int EffectsRunning() const { return _effectsStarted - _effectsDone; }

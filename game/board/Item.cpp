@@ -209,7 +209,7 @@ void Item::Cue(CastMember* member, int cue, int)
         Sound::Play("AU_MATCH", 0);
         _script->_moveInProgress = true;
         _board->SwapItems(this, other);
-        for (Item** pulsing : {&_script->_pulseItemA, &_script->_pulseItemB}) {
+        for (Item** pulsing : {&_script->_hintItemA, &_script->_hintItemB}) {
             if (*pulsing) {
                 (*pulsing)->StopPulse();
                 *pulsing = nullptr;

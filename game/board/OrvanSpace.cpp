@@ -144,8 +144,8 @@ void OrvanSpace::ShowPointsPopup()
     }
     char text[24];
     std::snprintf(text, sizeof text, _points > 0 ? "+%d" : "%d", _points);
-    if (!_script || !_config || !_script->_cast || !_script->HighDetail()) {
+    if (!_script || !_config || !_script->_gameCast || !_script->HighDetail()) {
         return;
     }
-    new ScorePopup(_config, _script->_cast, text, _config->_popupFont, _config->_popupColor, GetX(), GetY());
+    new ScorePopup(_config, _script->_gameCast, text, _config->_popupFont, _config->_popupColor, GetX(), GetY());
 }

@@ -1,23 +1,230 @@
 #include "game/flow/OrvanScript.h"
 
+#include <algorithm>
+
 #include "framework/app/Framework.h"
+#include "framework/dialogs/ConfigFileMenuDialog.h"
+#include "framework/dialogs/MenuDialog.h"
+#include "framework/dialogs/MessageBoxFactory.h"
+#include "framework/runtime/ConfigFile.h"
+#include "framework/runtime/DebugLifetime.h"
+#include "framework/runtime/GameTime.h"
+#include "framework/runtime/Timer.h"
+#include "framework/shell/HighScores.h"
+#include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/CastMemberButton.h"
+#include "framework/stage/CastMemberImage.h"
+#include "framework/stage/CastMemberText.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/Music.h"
 #include "framework/stage/Sound.h"
 #include "game/board/GameBoard.h"
 #include "game/board/Item.h"
+#include "game/board/LevelInfo.h"
+#include "game/board/Marker.h"
+#include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 
-OrvanScript::OrvanScript(Framework* app, Cast* cast, GameTime* clock) : Script(clock), _cast(cast), _app(app)
+namespace {
+
+constexpr int OverlayPriority = 1;
+constexpr int MarkerPriority = 3;
+constexpr int LivesCountPriority = 71;
+constexpr int LivesIconPriority = 72;
+constexpr int HudPriority = 85;
+constexpr int LifeBlinks = 3;
+constexpr int LifeBlinkMs = 90;
+constexpr int HudShadowAlpha = 64;
+constexpr int SweepFlashKind = 1;
+// The first sweeps after a round come closer together.
+constexpr int EarlySweepFrames = 2;
+
+const Color Black(0, 0, 0, 255);
+
+} // namespace
+
+OrvanScript::OrvanScript(Framework* framework, GameTime* clock)
+    : AnimatedAppScript(framework, clock), _framework(framework)
 {
     SetName("OrvanScript");
+    DebugLifetime::SetDebugLevel("OrvanScript", this, 0);
+    // From here on every configuration file, the progress file included, is read and written
+    // through its scrambled twin.
+    ConfigFile::TurnEncryption(true);
+    InitGame();
 }
 
 OrvanScript::~OrvanScript()
 {
+    // A loading thread may still be making the readers this destructor deletes.
+    WaitOnThreads();
+    delete _levelMusic;
+    _levelMusic = nullptr;
+    delete _endRoundMusic;
+    _endRoundMusic = nullptr;
+    DestroyGame();
+    // Only the game script listens to the game cast's dialogs.
+    if (_gameCast) {
+        _gameCast->SetDialogAttachListener(nullptr);
+    }
+    delete _menuDialogConfig;
+    _menuDialogConfig = nullptr;
+    delete _config;
+    _config = nullptr;
+}
+
+unsigned int OrvanScript::Now()
+{
+    GameTime* clock = GetClock();
+    return clock ? static_cast<unsigned int>(clock->Time()) : 0;
+}
+
+int OrvanScript::LoadGameResources(bool slow)
+{
+    if (!_menuDialogConfig) {
+        _menuDialogConfig = new ConfigFileMenuDialog("cfg/menudialog.cfg", slow);
+    }
+    if (_resourcesLoaded) {
+        return 0;
+    }
+    if (!_config) {
+        _config = new OrvanConfigFile("cfg/orvan.cfg", slow);
+    }
+    if (!_endRoundMusic) {
+        _endRoundMusic = Music::LoadMusic(_config->_endRoundMusicFile);
+    }
+    // Last: the main thread takes everything above as made once it sees the flag.
+    _resourcesLoaded = true;
+    return 1;
+}
+
+bool OrvanScript::CreateGameObjects()
+{
+    if (!_resourcesLoaded) {
+        return false;
+    }
+    _replayPaid = false;
+    _replayAllowed = false;
+    _restartAllowed = false;
+    _overlaysMade = false;
+    _replayMode = false;
+    _levelJump = false;
+    if (!_highScores) {
+        _highScores = new HighScores(_config ? _config->_textEmpty : "0");
+    }
+    _roundLost = true;
+    _leavingGame = false;
+    if (_gameCast) {
+        _gameCast->SetDialogAttachListener(this);
+    }
+    if (!_messageBoxes && _gameCast && _framework) {
+        _messageBoxes = new MessageBoxFactory(_gameCast, _framework->_dialogAttributes,
+                                              _framework->_dialogAttributesYesNo,
+                                              _config ? _config->_dialogShadow : Point(0, 0),
+                                              _config ? _config->_dialogFadeTime : 200);
+    }
+    if (!_logic && _config) {
+        _logic = new OrvanGameLogic(_framework, _config);
+    }
+    return true;
+}
+
+void OrvanScript::ClearRoundState()
+{
+    _movingGems = 0;
+    _landedGems = 0;
+    _allRowsOut = false;
+    _leaveBoard = false;
+    _keepStatue = false;
+    _sweepRunning = false;
+    _sweepArmed = false;
+    _sweepColumn = 0;
+    _sweepRow = 0;
+    _nextSweepTime = 0;
+    _sweepFrames = 0;
+    _idleReference = 0;
+    if (_gameCast) {
+        _gameCast->SetInputCatcher(nullptr);
+    }
+    if (_logic) {
+        _logic->SetListener(nullptr);
+    }
+    DeleteBoard();
+}
+
+void OrvanScript::InitGame()
+{
+    ClearRoundState();
+}
+
+void OrvanScript::ResetRound()
+{
+    ClearRoundState();
+}
+
+template <class T>
+void OrvanScript::DropMember(T*& member)
+{
+    if (member && !(_gameCast && _gameCast->Contains(member))) {
+        if (_gameCast) {
+            // It may be on its way out of the cast, which then deletes it.
+            _gameCast->SafeDelete(member);
+        } else {
+            delete member;
+        }
+    }
+    member = nullptr;
+}
+
+void OrvanScript::DestroyGame()
+{
+    // Leaving in the middle of a board from the fifth move on costs a life and keeps the points.
+    if (_roundInProgress && !_replayMode && _logic && _logic->_movesMade >= CostlyMove) {
+        _logic->_roundStartScore = _logic->GetScore();
+        _logic->_roundStartNextLife = _logic->_nextLifeScore;
+        _logic->SetLives(_logic->GetLives() - 1);
+        _roundInProgress = false;
+        SavePlayerState();
+    }
+    if (_gameCast) {
+        _gameCast->SetInputCatcher(nullptr);
+    }
+    if (_roundPicture) {
+        _roundPicture->DeleteOnRemovedFromCast(false);
+    }
+    DropMember(_roundPicture);
+    // The banner belongs to the cast; its pointer only is forgotten.
+    _banner = nullptr;
+    delete _messageBoxes;
+    _messageBoxes = nullptr;
+    DropMember(_gameMenu);
+    DropMember(_marker);
     DeleteBoard();
     delete _logic;
     _logic = nullptr;
+    delete _roundTimer;
+    _roundTimer = nullptr;
+    _hintItemA = _hintItemB = _tutorialItemA = _tutorialItemB = nullptr;
+    if (_gameCast) {
+        _gameCast->DestroyCastMembers();
+    }
+    delete _highScores;
+    _highScores = nullptr;
+    if (_gameCast) {
+        _gameCast->SetBackground(nullptr);
+    }
+    delete _background;
+    _background = nullptr;
+    _livesIcon = nullptr;
+    _livesCount = nullptr;
+    _menuButton = nullptr;
+    _scoreLabel = nullptr;
+    _scoreText = nullptr;
+    for (CastMemberImage*& overlay : _overlays) {
+        overlay = nullptr;
+    }
 }
 
 void OrvanScript::DeleteBoard()
@@ -25,8 +232,8 @@ void OrvanScript::DeleteBoard()
     if (!_board) {
         return;
     }
-    if (_cast && _cast->GetInputCatcher() == _board) {
-        _cast->SetInputCatcher(nullptr);
+    if (_gameCast && _gameCast->GetInputCatcher() == _board) {
+        _gameCast->SetInputCatcher(nullptr);
     }
     if (_logic && _logic->_listener == _board) {
         _logic->SetListener(nullptr);
@@ -36,8 +243,48 @@ void OrvanScript::DeleteBoard()
     delete board;
 }
 
+void OrvanScript::DoScript()
+{
+    AnimatedAppScript::DoScript();
+    SweepStep();
+    AfterRoundSweeps();
+}
+
+void OrvanScript::SweepStep()
+{
+    if (!_sweepRunning || _boardGone || !_board) {
+        return;
+    }
+    OrvanSpace* space = _board->GetSpace(_sweepColumn, _sweepRow);
+    if (space && (space->_isSilver || space->_isGold)) {
+        space->Flash(SweepFlashKind);
+    }
+    if (++_sweepRow >= _board->GetRows()) {
+        _sweepRow = 0;
+        if (++_sweepColumn >= _board->GetColumns()) {
+            _sweepRunning = false;
+        }
+    }
+}
+
+void OrvanScript::AfterRoundSweeps()
+{
+    if (!_roundOver || _leaveBoard) {
+        return;
+    }
+    ++_sweepFrames;
+    const unsigned int now = Now();
+    if (now < _nextSweepTime) {
+        return;
+    }
+    _sweepArmed = false;
+    _nextSweepTime = now + (_sweepFrames <= EarlySweepFrames ? FirstSweepGapMs : SweepGapMs);
+    RestartSweep();
+}
+
 void OrvanScript::DoState(int state)
 {
+    AnimatedAppScript::DoState(state);
     switch (state) {
     case GameStateBeginRefill:
         BeginRefill();
@@ -51,6 +298,39 @@ void OrvanScript::DoState(int state)
     default:
         break;
     }
+}
+
+void OrvanScript::ButtonClicked(int id, int button)
+{
+    AppScript::ButtonClicked(id, button);
+    if (id == MenuButtonId) {
+        OpenGameMenu();
+    }
+}
+
+void OrvanScript::OpenGameMenu()
+{
+    DebugVar(0, "INFO: The in-game menu cannot be opened yet");
+}
+
+void OrvanScript::DialogTimesUp(int dialog)
+{
+    AppScript::DialogTimesUp(dialog);
+}
+
+void OrvanScript::DialogItemSet(int dialog, int item, int value, bool state)
+{
+    AppScript::DialogItemSet(dialog, item, value, state);
+}
+
+void OrvanScript::DialogDetached(int dialog)
+{
+    AppScript::DialogDetached(dialog);
+}
+
+void OrvanScript::DialogDetached(StageDialog* dialog, int id, bool popup)
+{
+    DialogAttachListener::DialogDetached(dialog, id, popup);
 }
 
 void OrvanScript::BeginRefill()
@@ -88,8 +368,9 @@ void OrvanScript::Refill()
     }
 }
 
-void OrvanScript::Cue(CastMember*, int code, int)
+void OrvanScript::Cue(CastMember* member, int code, int extra)
 {
+    AppScript::Cue(member, code, extra);
     if (code != CueMoveEnded || GetState() != GameStateRefill || _landedGems >= _movingGems) {
         return;
     }
@@ -129,9 +410,9 @@ void OrvanScript::MoveSettled()
 
 void OrvanScript::NoMovesLeft()
 {
-    if (_cast) {
-        _cast->CancelDragging();
-        _cast->CancelTracking();
+    if (_gameCast) {
+        _gameCast->CancelDragging();
+        _gameCast->CancelTracking();
     }
     CloseDialogs();
     if (_logic->_roundOver) {
@@ -149,7 +430,7 @@ bool OrvanScript::ShowHint(int hint, int, int)
         DebugVar(-1, "WARNING: there is no hint %d", hint);
         return false;
     }
-    if (_replayMode || _hintShowing != 0 || !_logic) {
+    if (_replayMode || _hintKind != 0 || !_logic) {
         return false;
     }
     const bool firstRound = _logic->_level == 1 && _logic->_round == 1;
@@ -162,12 +443,30 @@ bool OrvanScript::ShowHint(int hint, int, int)
     if ((hint == 5 || hint == 6) && _logic->_cycle != 1) {
         return false;
     }
-    if (hint != RepeatableHint && _hintsSeen[hint]) {
+    if (hint != RepeatableHint && _hintShown[hint]) {
         return false;
     }
-    _hintsSeen[hint] = true;
+    _hintShown[hint] = true;
     // No hint popup is on the stage yet: the hint counts as seen and nothing waits for it.
     return false;
+}
+
+void OrvanScript::SavePlayerState()
+{
+    if (!_playerConfig || _replayMode) {
+        return;
+    }
+}
+
+void OrvanScript::ShowLifeChange()
+{
+    if (_livesCount && _logic) {
+        _livesCount->SetFrame(std::max(_logic->GetLives() - 1, 0), 0);
+        _livesCount->Blink(LifeBlinks, LifeBlinkMs);
+    }
+    if (_livesIcon) {
+        _livesIcon->Blink(LifeBlinks, LifeBlinkMs);
+    }
 }
 
 void OrvanScript::AwardExtraLife(int, int)
@@ -175,42 +474,280 @@ void OrvanScript::AwardExtraLife(int, int)
     if (_replayMode) {
         return;
     }
+    ShowLifeChange();
     Sound::Play("AU_EXTRALIFE", 0);
+}
+
+void OrvanScript::AddLife()
+{
+    if (!_logic || _replayMode) {
+        return;
+    }
+    if (_logic->GetLives() + 1 > MaxLives) {
+        _logic->SetLives(MaxLives);
+        SavePlayerState();
+        return;
+    }
+    _logic->SetLives(_logic->GetLives() + 1);
+    ShowLifeChange();
+    Sound::Play("AU_EXTRALIFE", 0);
+    SavePlayerState();
+}
+
+void OrvanScript::RemoveLife()
+{
+    if (!_logic || _replayMode) {
+        return;
+    }
+    if (_logic->GetLives() - 1 < MinLives) {
+        _logic->SetLives(MinLives);
+        SavePlayerState();
+        return;
+    }
+    _logic->SetLives(_logic->GetLives() - 1);
+    ShowLifeChange();
+    SavePlayerState();
+}
+
+void OrvanScript::AddTime()
+{
+    if (_roundTimer && _roundTimer->Started()) {
+        _roundTimer->Add(TimeStepMs, true);
+    }
+}
+
+void OrvanScript::SubtractTime()
+{
+    if (_roundTimer && _roundTimer->Started()) {
+        _roundTimer->Subtract(TimeStepMs, true);
+    }
 }
 
 void OrvanScript::RestartSweep()
 {
-    if (!HighDetail() || _sweepRestarted) {
+    if (!HighDetail() || _sweepArmed) {
         return;
     }
-    _sweepRestarted = true;
-    _sweepCell = 0;
+    _sweepArmed = true;
+    _sweepColumn = 0;
+    _sweepRow = 0;
     _sweepRunning = true;
+}
+
+void OrvanScript::ClearBoard()
+{
+    _sweepRunning = false;
+    _boardGone = true;
+    if (_board) {
+        _board->ReleaseMembers();
+    }
+    for (CastMember* member : {static_cast<CastMember*>(_livesIcon), static_cast<CastMember*>(_livesCount),
+                               static_cast<CastMember*>(_menuButton), static_cast<CastMember*>(_scoreLabel),
+                               static_cast<CastMember*>(_scoreText)}) {
+        if (member) {
+            member->Hide();
+        }
+    }
+}
+
+void OrvanScript::SetMenuItemInactive(int item, bool inactive)
+{
+    if (_gameMenu && _gameCast && _gameCast->GetDialog() == _gameMenu) {
+        _gameMenu->SetInactive(item, inactive);
+    }
 }
 
 void OrvanScript::AllowRestart(bool allowed)
 {
     _restartAllowed = allowed;
+    SetMenuItemInactive(MenuItemRestart, !allowed);
+}
+
+void OrvanScript::AllowReplay(bool allowed)
+{
+    _replayAllowed = allowed;
+    SetMenuItemInactive(MenuItemReplay, !allowed);
 }
 
 void OrvanScript::CloseDialogs()
 {
-    if (_cast) {
-        _cast->ForceDialogsDispose();
+    if (_gameCast) {
+        _gameCast->ForceDialogsDispose();
     }
+}
+
+void OrvanScript::JumpToLevel(int level)
+{
+    _pendingLevel = level;
+    if (_pendingRound == 0) {
+        _pendingRound = 1;
+    }
+    _boardJump = true;
+    _levelJump = true;
+}
+
+void OrvanScript::JumpToRound(int round)
+{
+    _pendingRound = round;
+    _boardJump = true;
+}
+
+void OrvanScript::JumpToCycle(int cycle)
+{
+    _pendingCycle = cycle;
+    _boardJump = true;
+}
+
+void OrvanScript::ClampRound(int level, int round)
+{
+    // The rounds of levels 1 to 4; the last level has as many as it likes.
+    static constexpr int RoundsOfLevel[] = {0, 5, 6, 7, 8};
+    if (level >= 1 && level <= 4) {
+        round = std::min(round, RoundsOfLevel[level]);
+    }
+    _pendingRound = round;
+}
+
+void OrvanScript::SetWinOnFirstMove()
+{
+    if (_config) {
+        _config->_winOnFirstMove = true;
+    }
+}
+
+void OrvanScript::ClearWinOnFirstMove()
+{
+    if (_config) {
+        _config->_winOnFirstMove = false;
+    }
+}
+
+std::string OrvanScript::GetPlayerBaseName()
+{
+    if (!_framework) {
+        return "";
+    }
+    const std::string file = _framework->GetPlayerFileName();
+    return file.substr(0, file.find('.'));
+}
+
+void OrvanScript::BuildBackground(bool)
+{
+    if (_gameCast) {
+        _gameCast->SetBackground(nullptr);
+    }
+    delete _background;
+    _background = nullptr;
+    LevelInfo* level = _logic ? _logic->_levelInfo : nullptr;
+    if (!level) {
+        DebugVar(-1, "WARNING: No level is loaded; the game has no background");
+        return;
+    }
+    _background = new Image(level->_imageName, nullptr);
+    if (_gameCast) {
+        _gameCast->SetBackground(_background);
+    }
+}
+
+void OrvanScript::CreateOverlays()
+{
+    if (_overlaysMade) {
+        return;
+    }
+    if (!_config || !_gameCast) {
+        DebugVar(-1, "WARNING: No game configuration or cast; the game screen has no overlays");
+        return;
+    }
+    Image* images[OverlayCount] = {_config->_overlayTopImage, _config->_overlayLeftImage,
+                                   _config->_overlayBottomImage, _config->_overlayRightImage, _config->_logoImage};
+    const Point places[OverlayCount] = {_config->_overlayTopPos, _config->_overlayLeftPos,
+                                        _config->_overlayBottomPos, _config->_overlayRightPos, _config->_logoPos};
+    for (int i = 0; i < OverlayCount; ++i) {
+        _overlays[i] = new CastMemberImage(_gameCast, images[i], places[i].x, places[i].y, OverlayPriority);
+    }
+    if (!_marker) {
+        _marker = new Marker(_gameCast, _config->_markerImage);
+    }
+    _marker->Hide();
+    _marker->SetPriority(MarkerPriority);
+    _overlaysMade = true;
+}
+
+void OrvanScript::CreateRoundHud(int level)
+{
+    if (!_config || !_gameCast) {
+        DebugVar(-1, "WARNING: No game configuration or cast; the round has no HUD");
+        return;
+    }
+    const int slot = std::clamp(level, 1, OrvanConfigFile::MaxLevels);
+    if (!_roundTimer) {
+        _roundTimer = new Timer(GetClock(), RoundTimerId, _gameCast->GetAnimationManager(), nullptr);
+    }
+
+    const Point livesPos = _config->_livesPos;
+    if (!_livesIcon) {
+        _livesIcon = new CastMemberImage(_gameCast, _config->_livesImage, livesPos.x, livesPos.y, LivesIconPriority);
+    } else {
+        _livesIcon->SetImage(_config->_livesImage);
+    }
+    const Point numsPos = _config->_livesNumsPos;
+    if (!_livesCount) {
+        _livesCount = new CastMemberImage(_gameCast, _config->_livesDigitsImage, numsPos.x, numsPos.y,
+                                          LivesCountPriority);
+    } else {
+        _livesCount->SetImage(_config->_livesDigitsImage);
+    }
+    if (_replayMode) {
+        _livesIcon->Show();
+        _livesIcon->SetFrame(1, 0);
+        _livesCount->Hide();
+    } else {
+        const int lives = _logic ? _logic->GetLives() : 0;
+        _livesIcon->Show();
+        _livesIcon->SetFrame(0, 0);
+        _livesCount->Show();
+        _livesCount->SetFrame(_livesShownLess && !_newStatue ? std::max(lives - 1, 0) : lives, 0);
+    }
+
+    Image* buttonImage = _config->_menuButtonImages[slot];
+    if (!_menuButton) {
+        const Point pos = _config->_menuButtonPos;
+        _menuButton = new CastMemberButton(_gameCast, buttonImage, MenuButtonId, pos.x, pos.y, HudPriority);
+        _menuButton->SetButtonListener(this);
+    } else {
+        _menuButton->SetImage(buttonImage);
+    }
+    _menuButton->Show();
+
+    const Point shadow = _config->_scoreShadow;
+    if (!_scoreLabel) {
+        const Point pos = _config->_scoreLabelPos;
+        _scoreLabel = new CastMemberText(_gameCast, _config->_textScore, _config->_scoreFont, _config->_scoreColor,
+                                         _config->_scoreColor, Black, _config->_scoreLabelWidth, pos.x, pos.y,
+                                         HudPriority);
+        _scoreLabel->SetDropShadow(shadow.x, shadow.y, Black, HudShadowAlpha);
+    }
+    _scoreLabel->Show();
+    if (!_scoreText) {
+        const Point pos = _config->_scorePos;
+        _scoreText = new CastMemberText(_gameCast, "0", _config->_scoreFont, _config->_scoreColor,
+                                        _config->_scoreColor, Black, _config->_scoreWidth, pos.x, pos.y, HudPriority);
+        _scoreText->SetDropShadow(shadow.x, shadow.y, Black, HudShadowAlpha);
+        _scoreText->Justify(JustifyRight);
+    }
+    _scoreText->Show();
 }
 
 bool OrvanScript::HighDetail() const
 {
-    return !_app || _app->GetHighDetail();
+    return !_framework || _framework->GetHighDetail();
 }
 
 void OrvanScript::ForgetItem(Item* item)
 {
-    if (_pulseItemA == item) {
-        _pulseItemA = nullptr;
-    }
-    if (_pulseItemB == item) {
-        _pulseItemB = nullptr;
+    for (Item** held : {&_hintItemA, &_hintItemB, &_tutorialItemA, &_tutorialItemB}) {
+        if (*held == item) {
+            *held = nullptr;
+        }
     }
 }

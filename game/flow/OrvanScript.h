@@ -1,26 +1,49 @@
 #pragma once
 
-#include "framework/shell/Script.h"
+#include <atomic>
+#include <string>
+
+#include "framework/shell/AnimatedAppScript.h"
 #include "framework/stage/StageListeners.h"
 
 class Cast;
 class CastMember;
+class CastMemberButton;
+class CastMemberImage;
 class CastMemberText;
+class ConfigFileMenuDialog;
 class Framework;
 class GameBoard;
 class GameTime;
+class HighScores;
+class Image;
 class Item;
 class Marker;
+class MenuDialog;
+class MessageBoxFactory;
+class Music;
+class OrvanConfigFile;
 class OrvanGameLogic;
+class PlayerConfigFile;
 class ReadySetGo;
+class StageDialog;
+class Timer;
 
-// The game script: the game's states from 100 on, and what the board, its gems and its cells
-// read and call of it. The board hands a finished removal over to the refill states, which
-// glide the gems into their cells and look for a cascade until none is left.
-class OrvanScript : public Script, public CueListener {
+// The game's script: the shell's master script carried on from AppStateGameFirst. It owns every
+// object of the game screen (configuration readers, board model and view, HUD, high scores),
+// runs the game's states, and offers the small operations that the board, its gems and cells
+// and the screen members call. The board hands a finished removal over to the refill states,
+// which glide the gems into their cells and look for a cascade until none is left.
+//
+// The loading thread runs LoadGameResources; the main thread touches what it makes only once
+// _resourcesLoaded is set, which is set last.
+class OrvanScript : public AnimatedAppScript, public DialogAttachListener {
 public:
     enum GameState {
         GameStateCreateObjects = 100,
+        GameStateResetBoard = 101,
+        GameStateLoadPlayer = 102,
+        GameStateCreateHud = 107,
         GameStateSetupRound = 108,
         GameStateFillBoard = 113,
         GameStateBeginRefill = 118,
@@ -36,25 +59,82 @@ public:
     static constexpr unsigned int NewGemGlideMs = 260;
     static constexpr int SettleDelayMs = 220;
     static constexpr float GlideSpeed = 10.0f;
+    static constexpr int MinLives = 1;
+    static constexpr int MaxLives = 21;
+    static constexpr int MenuButtonId = 100;
+    static constexpr int RoundTimerId = 100;
+    static constexpr unsigned int TimeStepMs = 60000;
+    static constexpr unsigned int FirstSweepGapMs = 4000;
+    static constexpr unsigned int SweepGapMs = 7000;
+    // The in-game menu's items that the round allows or refuses.
+    static constexpr int MenuItemReplay = 5;
+    static constexpr int MenuItemRestart = 6;
+    // Leaving a board from this move on costs a life.
+    static constexpr int CostlyMove = 5;
 
-    // None of the pointers is owned; the model and the board given later are.
-    OrvanScript(Framework* app, Cast* cast, GameTime* clock);
+    // clock is the stage's game clock; the game cast is the stage's current cast at the time.
+    OrvanScript(Framework* framework, GameTime* clock);
     ~OrvanScript() override;
 
     OrvanScript(const OrvanScript&) = delete;
     OrvanScript& operator=(const OrvanScript&) = delete;
 
     void DoState(int state) override;
+    // The base's tick, then the shine sweep and the sweeps after a round.
+    void DoScript() override;
+    void InitGame() override;
+    void DestroyGame() override;
     // The landings of the refill glides.
     void Cue(CastMember* member, int code, int extra) override;
+    void ButtonClicked(int id, int button) override;
+    void DialogTimesUp(int dialog) override;
+    void DialogItemSet(int dialog, int item, int value, bool state) override;
+    void DialogDetached(int dialog) override;
+    void DialogDetached(StageDialog* dialog, int id, bool popup) override;
 
+    // Runs on the loading thread, or on the main thread when there is none. The readers are
+    // made once; a second call makes nothing and answers 0.
+    virtual int LoadGameResources(bool slow);
+    // The objects a game needs, made once the resources are loaded: false, touching nothing,
+    // while they are not.
+    bool CreateGameObjects();
+
+    // The progress into the player's file, then its contents into the log; nothing without a
+    // file or in replay mode. A save that fails is logged and the game goes on.
+    void SavePlayerState();
+
+    // The same clean-up as InitGame, for a board that is played again.
+    void ResetRound();
     OrvanGameLogic* GetGameLogic() { return _logic; }
+    // The player's file name up to its first "."; the whole name without one.
+    std::string GetPlayerBaseName();
+    // The current level's picture as the game cast's background.
+    void BuildBackground(bool unused);
     // Shows the tutorial hint at the point and answers true, or shows nothing and answers false.
     bool ShowHint(int hint, int x, int y);
     void AwardExtraLife(int nextScore, int count);
     void RestartSweep();
+    // Every gem and cell off the stage, the HUD hidden.
+    void ClearBoard();
     void AllowRestart(bool allowed);
+    void AllowReplay(bool allowed);
     void CloseDialogs();
+    void OpenGameMenu();
+    void JumpToLevel(int level);
+    void JumpToRound(int round);
+    void JumpToCycle(int cycle);
+    // The pending round, held to the rounds the level has.
+    void ClampRound(int level, int round);
+    void SetWinOnFirstMove();
+    void ClearWinOnFirstMove();
+    // Lives stay within MinLives and MaxLives; at a limit only the save happens.
+    void AddLife();
+    void RemoveLife();
+    // A minute more or less on a started round timer.
+    void AddTime();
+    void SubtractTime();
+    void CreateOverlays();
+    void CreateRoundHud(int level);
     // The application's detail setting; a script without an application shows everything.
     bool HighDetail() const;
     // A gem leaves the board: the idle hint must not keep it.
@@ -62,33 +142,114 @@ public:
     // Takes the board out of the cast's input and the model's reports, then deletes it.
     void DeleteBoard();
 
-    Cast* _cast = nullptr;
-    Framework* _app = nullptr;
+    Framework* _framework = nullptr;
+    OrvanConfigFile* _config = nullptr;
+    ConfigFileMenuDialog* _menuDialogConfig = nullptr;
+    HighScores* _highScores = nullptr;
+    MessageBoxFactory* _messageBoxes = nullptr;
+    PlayerConfigFile* _playerConfig = nullptr;
+
+    int _bestCycle = 1;
+    int _bestLevel = 1;
+    int _bestRound = 1;
+    // Entry n is true once the player has seen hint n (1 to 8).
+    bool _hintShown[HintCount + 1] = {};
+    std::atomic<bool> _resourcesLoaded{false};
+
     OrvanGameLogic* _logic = nullptr;
     GameBoard* _board = nullptr;
     Marker* _marker = nullptr;
-    CastMemberText* _scoreText = nullptr;
+
+    Image* _background = nullptr;
+    CastMemberImage* _roundPicture = nullptr;
+    // Top, left, bottom, right, logo.
+    static constexpr int OverlayCount = 5;
+    CastMemberImage* _overlays[OverlayCount] = {};
     ReadySetGo* _banner = nullptr;
-    bool _replayMode = false;
-    // Entry n is true once the player has seen hint n (1 to 8).
-    bool _hintsSeen[HintCount + 1] = {};
+
+    Timer* _roundTimer = nullptr;
+    CastMemberImage* _livesIcon = nullptr;
+    // Its frame is the number of lives shown.
+    CastMemberImage* _livesCount = nullptr;
+    CastMemberButton* _menuButton = nullptr;
+    CastMemberText* _scoreLabel = nullptr;
+    CastMemberText* _scoreText = nullptr;
+
+    MenuDialog* _gameMenu = nullptr;
     // The hint whose popup is open, 0 for none.
-    int _hintShowing = 0;
+    int _hintKind = 0;
+
+    Music* _levelMusic = nullptr;
+    Music* _endRoundMusic = nullptr;
+
+    bool _paused = false;
+    bool _roundInProgress = false;
+    bool _roundLost = true;
+    bool _noMovesLost = false;
+    bool _roundOver = false;
+    bool _hudFresh = true;
+    bool _newStatue = false;
+    bool _keepStatue = false;
+    bool _levelAdvanced = false;
+    bool _leaveBoard = false;
+    bool _leavingGame = false;
+    bool _livesShownLess = false;
+    bool _fiveMoveSaved = false;
+    bool _boardGone = true;
+    // A player's move is being resolved.
     bool _moveInProgress = false;
-    // The two gems that pulse for the idle hint.
-    Item* _pulseItemA = nullptr;
-    Item* _pulseItemB = nullptr;
-    bool _sweepRunning = false;
-    // The sweep was restarted since the script last reset it; the next cell it flashes.
-    bool _sweepRestarted = false;
-    int _sweepCell = 0;
+
+    bool _replayMode = false;
+    bool _replayPaid = false;
+    bool _replayLocked = false;
     bool _restartAllowed = true;
+    bool _replayAllowed = false;
+    int _pendingLevel = 0;
+    int _pendingRound = 0;
+    int _pendingCycle = 0;
+    bool _boardJump = false;
+    bool _levelJump = false;
+
+    int _counter = 0;
     int _movingGems = 0;
     int _landedGems = 0;
+    bool _allRowsOut = false;
+    int _coveredCount = 0;
+    int _firstCoveredColumn = 0;
+    int _firstCoveredRow = 0;
+    int _idleReference = 0;
+    // The two gems that pulse for the idle hint, and those of the tutorial hint.
+    Item* _hintItemA = nullptr;
+    Item* _hintItemB = nullptr;
+    Item* _tutorialItemA = nullptr;
+    Item* _tutorialItemB = nullptr;
+    int _playedLevel = 0;
+    int _playedRound = 0;
+    int _playedCycle = 0;
+
+    bool _sweepRunning = false;
+    // Set by a restart of the sweep until the next after-round sweep rearms it.
+    bool _sweepArmed = false;
+    int _sweepColumn = 0;
+    int _sweepRow = 0;
+    unsigned int _nextSweepTime = 0;
+    int _sweepFrames = 0;
+    bool _overlaysMade = false;
 
 private:
     void BeginRefill();
     void Refill();
     void MoveSettled();
     void NoMovesLeft();
+    void ClearRoundState();
+    void SweepStep();
+    void AfterRoundSweeps();
+    // The lives count shows lives - 1; count and icon blink.
+    void ShowLifeChange();
+    // Menu item of the in-game menu, when it is the cast's current dialog.
+    void SetMenuItemInactive(int item, bool inactive);
+    unsigned int Now();
+    // Deletes a member the game cast does not hold; the cast deletes the others with itself.
+    template <class T>
+    void DropMember(T*& member);
 };

@@ -135,8 +135,15 @@ void BoardViewTest::SetUp()
                             Rectangle(0, 0, 800, 600));
     _cast->SetBackground(_background);
 
-    _script = std::make_unique<OrvanScript>(_app.get(), _cast, _stage->GetGameTime());
+    // The script takes the stage's cast as the game cast and would show its menu cast next;
+    // the board is played on the game cast, past the shell's start-up.
+    _app->_animationManager = _stage.get();
+    _script = std::make_unique<OrvanScript>(_app.get(), _stage->GetGameTime());
+    ConfigFile::TurnEncryption(false);
+    ASSERT_EQ(_script->_gameCast, _cast);
+    _stage->SetCast(_cast);
     _stage->SetScript(_script.get());
+    _script->ChangeState(OrvanScript::GameStatePlay);
     _logic = new OrvanGameLogic(_app.get(), _config.get());
     _script->_logic = _logic;
     _marker = new Marker(_cast, _config->_markerImage);
@@ -151,6 +158,9 @@ void BoardViewTest::TearDown()
 {
     Random::SetDrawSource(nullptr);
     _script.reset();
+    if (_app) {
+        _app->_animationManager = nullptr;
+    }
     _stage.reset();
     delete _background;
     _background = nullptr;
@@ -196,6 +206,7 @@ void BoardViewTest::Load(const std::vector<std::string>& layout, int goal, const
     }
     _board = new GameBoard(_script.get(), _logic, _config.get(), _marker, Point(OriginX, OriginY));
     _script->_board = _board;
+    _script->_boardGone = false;
     _board->AllowMoves(false);
     _cast->SetInputCatcher(_board);
     _logic->SetListener(_board);

@@ -82,7 +82,7 @@ TEST_F(BoardViewFlowTest, AClickedMoveSwapsRemovesRefillsAndCascadesWithTheModel
 
     // After the last effect the model lets the gems go, the board falls and refills at once,
     // and hands over to the script: new gems wait above the screen, the lowest at -40.
-    EXPECT_TRUE(_script->_hintsSeen[2]);
+    EXPECT_TRUE(_script->_hintShown[2]);
     EXPECT_TRUE(ViewMatchesModel(false));
     for (int c = 0; c < 3; ++c) {
         Item* fresh = _board->GetItem(c, 4);
@@ -298,7 +298,7 @@ TEST_P(BoardHintTest, ARefusedHintLeavesNoRefillWaiting)
     Load(PlainLayout);
     Fill(SwapPicture);
     _script->_replayMode = c.replay;
-    _script->_hintsSeen[2] = c.seenHint2;
+    _script->_hintShown[2] = c.seenHint2;
     _config->_winOnFirstMove = c.winOnFirstMove;
     Click(2, 1);
     Click(2, 0);
@@ -307,7 +307,7 @@ TEST_P(BoardHintTest, ARefusedHintLeavesNoRefillWaiting)
     EXPECT_TRUE(InState(OrvanScript::GameStateBeginRefill));
     EXPECT_TRUE(ViewMatchesModel(false));
     for (int hint = 1; hint <= OrvanScript::HintCount; ++hint) {
-        EXPECT_EQ(_script->_hintsSeen[hint], hint == c.recorded || (hint == 2 && c.seenHint2)) << hint;
+        EXPECT_EQ(_script->_hintShown[hint], hint == c.recorded || (hint == 2 && c.seenHint2)) << hint;
     }
     Settle();
     EXPECT_TRUE(ViewMatchesModel());

@@ -30,13 +30,20 @@ protected:
         _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_EXTRALIFE"});
         _config = std::make_unique<OrvanConfigFile>("orvan.cfg", false);
         _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-        _script = std::make_unique<OrvanScript>(_app.get(), _stage->GetCast(), _stage->GetGameTime());
+        _app->_animationManager = _stage.get();
+        _gameCast = _stage->GetCast();
+        _script = std::make_unique<OrvanScript>(_app.get(), _stage->GetGameTime());
+        ConfigFile::TurnEncryption(false);
         _script->_logic = new OrvanGameLogic(_app.get(), _config.get());
     }
 
     void TearDown() override
     {
         _script.reset();
+        ConfigFile::TurnEncryption(false);
+        if (_app) {
+            _app->_animationManager = nullptr;
+        }
         _stage.reset();
         _sounds.reset();
         _config.reset();
@@ -57,6 +64,7 @@ protected:
     std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<OrvanScript> _script;
+    Cast* _gameCast = nullptr;
 };
 
 struct HintRule {
@@ -80,12 +88,12 @@ TEST_P(HintRuleTest, AHintIsRefusedOutsideItsBoardInReplayModeAndOnceSeen)
     const HintRule& r = GetParam();
     At(r.level, r.round, r.cycle);
     _script->_replayMode = r.replay;
-    _script->_hintsSeen[r.hint] = r.seen;
+    _script->_hintShown[r.hint] = r.seen;
     EXPECT_FALSE(_script->ShowHint(r.hint, 100, 100));
-    EXPECT_EQ(_script->_hintsSeen[r.hint], r.seen || r.passes);
+    EXPECT_EQ(_script->_hintShown[r.hint], r.seen || r.passes);
     for (int other = 1; other <= OrvanScript::HintCount; ++other) {
         if (other != r.hint) {
-            EXPECT_FALSE(_script->_hintsSeen[other]) << other;
+            EXPECT_FALSE(_script->_hintShown[other]) << other;
         }
     }
 }
@@ -128,10 +136,12 @@ TEST_F(OrvanScriptTest, TheSweepRestartsOnceAndOnlyInHighDetail)
     _script->RestartSweep();
     EXPECT_FALSE(_script->_sweepRunning);
     _app->SetHighDetail(true);
-    _script->_sweepCell = 5;
+    _script->_sweepColumn = 3;
+    _script->_sweepRow = 2;
     _script->RestartSweep();
     EXPECT_TRUE(_script->_sweepRunning);
-    EXPECT_EQ(_script->_sweepCell, 0);
+    EXPECT_EQ(_script->_sweepColumn, 0);
+    EXPECT_EQ(_script->_sweepRow, 0);
     _script->_sweepRunning = false;
     _script->RestartSweep();
     EXPECT_FALSE(_script->_sweepRunning);
@@ -147,9 +157,15 @@ TEST_F(OrvanScriptTest, ClosingDialogsDisposesOfThemAndIsSafeWithoutACast)
     EXPECT_EQ(cast->GetDialog(), nullptr);
     delete dialog;
 
-    OrvanScript alone(_app.get(), nullptr, _stage->GetGameTime());
-    alone.CloseDialogs();
-    EXPECT_EQ(alone.GetGameLogic(), nullptr);
+    // A script whose application has no stage has no game cast.
+    _app->_animationManager = nullptr;
+    {
+        OrvanScript alone(_app.get(), _stage->GetGameTime());
+        EXPECT_EQ(alone._gameCast, nullptr);
+        alone.CloseDialogs();
+        EXPECT_EQ(alone.GetGameLogic(), nullptr);
+    }
+    _app->_animationManager = _stage.get();
 }
 
 } // namespace
