@@ -45,7 +45,13 @@ bool OrvanApp::OnInit(int argc, char** argv)
     return true;
 }
 
-void OrvanApp::OnIdle(unsigned elapsed) { Framework::OnIdle(elapsed); }
+void OrvanApp::OnIdle(unsigned elapsed)
+{
+    Framework::OnIdle(elapsed);
+    // Only error lines reach the disk at once; while nothing else happens the rest follows, so
+    // the log of a running game (or of one that dies) is current.
+    Debug::FlushLog();
+}
 
 void OrvanApp::OnExit() { Framework::OnExit(); }
 
