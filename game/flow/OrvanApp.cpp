@@ -18,7 +18,10 @@ int Digit(SDLKey sym) { return sym >= SDLK_0 && sym <= SDLK_9 ? sym - SDLK_0 : -
 OrvanApp::OrvanApp()
 {
     SetName(ProductName);
-    SetTitle(ProductName, IconFile);
+    // Without a video device there is no window to name, and SDL's reason must stay readable.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SetTitle(ProductName, IconFile);
+    }
     SetProductVersion(ProductVersion);
     SetProductName(ProductName);
     SetProductNameShort(ProductNameShort);
