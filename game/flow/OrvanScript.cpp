@@ -26,6 +26,8 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
+#include "game/flow/PlayerConfigFile.h"
+#include "game/flow/StoryConfigFile.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ OrvanScript::~OrvanScript()
     }
     delete _menuDialogConfig;
     _menuDialogConfig = nullptr;
+    delete _playerConfig;
+    _playerConfig = nullptr;
+    delete _storyConfig;
+    _storyConfig = nullptr;
     delete _config;
     _config = nullptr;
 }
@@ -85,6 +91,9 @@ int OrvanScript::LoadGameResources(bool slow)
 {
     if (!_menuDialogConfig) {
         _menuDialogConfig = new ConfigFileMenuDialog("cfg/menudialog.cfg", slow);
+    }
+    if (!_storyConfig) {
+        _storyConfig = new StoryConfigFile("cfg/story.cfg", slow);
     }
     if (_resourcesLoaded) {
         return 0;
@@ -451,11 +460,62 @@ bool OrvanScript::ShowHint(int hint, int, int)
     return false;
 }
 
+namespace {
+
+PlayerConfigFile::Progress ProgressOf(OrvanScript& script)
+{
+    return PlayerConfigFile::Progress{script._bestCycle, script._bestLevel, script._bestRound, script._hintShown};
+}
+
+} // namespace
+
 void OrvanScript::SavePlayerState()
 {
-    if (!_playerConfig || _replayMode) {
+    if (!_playerConfig || _replayMode || !_logic) {
         return;
     }
+    if (!_playerConfig->Save(*_logic, ProgressOf(*this))) {
+        DebugVar(-1, "WARNING: The progress could not be saved to %s; the game goes on",
+                 _playerConfig->GetFileName().c_str());
+    }
+    DumpPlayerConfig();
+}
+
+void OrvanScript::DumpPlayerConfig()
+{
+    if (_playerConfig) {
+        _playerConfig->Dump();
+    }
+}
+
+void OrvanScript::UpdateBestProgress()
+{
+    if (_replayMode || !_logic) {
+        return;
+    }
+    PlayerConfigFile::UpdateBest(*_logic, ProgressOf(*this));
+}
+
+bool OrvanScript::OpenPlayerConfig()
+{
+    delete _playerConfig;
+    _playerConfig = nullptr;
+    const std::string file = _framework ? _framework->GetPlayerFileName() : "";
+    if (file.empty()) {
+        // A file without a name would be written as a bare twin in the game folder.
+        DebugVar(-1, "WARNING: No player: the progress is neither read nor saved");
+        return false;
+    }
+    _playerConfig = new PlayerConfigFile(file);
+    DumpPlayerConfig();
+    if (!_logic) {
+        return false;
+    }
+    const bool restarted = _playerConfig->Load(*_logic, ProgressOf(*this), _replayMode);
+    if (restarted) {
+        SavePlayerState();
+    }
+    return restarted;
 }
 
 void OrvanScript::ShowLifeChange()

@@ -27,6 +27,7 @@ class OrvanGameLogic;
 class PlayerConfigFile;
 class ReadySetGo;
 class StageDialog;
+class StoryConfigFile;
 class Timer;
 
 // The game's script: the shell's master script carried on from AppStateGameFirst. It owns every
@@ -102,6 +103,12 @@ public:
     // The progress into the player's file, then its contents into the log; nothing without a
     // file or in replay mode. A save that fails is logged and the game goes on.
     void SavePlayerState();
+    void DumpPlayerConfig();
+    // Makes the model's board the furthest one reached when it lies further; not in replay mode.
+    void UpdateBestProgress();
+    // Opens the player's progress file anew and reads it into the model and the script, saving
+    // at once when the saved game had no lives left; true then.
+    bool OpenPlayerConfig();
 
     // The same clean-up as InitGame, for a board that is played again.
     void ResetRound();
@@ -144,6 +151,8 @@ public:
 
     Framework* _framework = nullptr;
     OrvanConfigFile* _config = nullptr;
+    StoryConfigFile* _storyConfig = nullptr;
+    // The in-game menu's layout; the shell's _menuConfig is the main menu's.
     ConfigFileMenuDialog* _menuDialogConfig = nullptr;
     HighScores* _highScores = nullptr;
     MessageBoxFactory* _messageBoxes = nullptr;
