@@ -16,8 +16,9 @@ is_player_file() {
 # scrambled twin of every file it replaces: a stale twin would shadow the new file for ever.
 # The menu configuration's twin holds the update notice the game stored; NOTICE_TOOL (the
 # orvandel-notice program) reads it before the menu configuration is replaced and stores it in
-# the new one. Prints one line per file it writes and a summary; returns non-zero, with the
-# reason, when a file cannot be written (the files already there stay as they were).
+# the new one; when that notice cannot be read the old menu configuration and its twin stay.
+# Prints one line per file it writes and a summary; returns non-zero, with the reason, when a
+# file cannot be written (the files already there stay as they were).
 prepare_game_dir() {
   local data=${1%/} home=${2%/} notice_tool=${3:-}
   if [ ! -d "$data" ]; then
@@ -41,8 +42,8 @@ prepare_game_dir() {
     notice=""
     if [ "$rel" = "cfg/menu.cfg" ] && [ -n "$notice_tool" ] && { [ -e "$dst" ] || [ -e "${dst}e" ]; }; then
       if ! notice=$("$notice_tool" read "$dst"); then
-        echo "The stored update notice in $dst cannot be read; the menu configuration is not replaced" >&2
-        return 1
+        echo "The stored update notice in $dst cannot be read; the menu configuration stays as it is" >&2
+        continue
       fi
     fi
     if ! mkdir -p "$(dirname "$dst")" || ! cp "$src" "$dst.new" || ! mv -fT "$dst.new" "$dst"; then
