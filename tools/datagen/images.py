@@ -35,6 +35,23 @@ def _doc(spec):
     return svg_doc(w, h, body, defs)
 
 
+def window_icon():
+    """The window icon: the first gem at rest on a 32 x 32 field."""
+    defs, body = gems.gem_frame(1, "icon", shadow=False)
+    return 32, 32, defs, '<g transform="scale(0.8)">%s</g>' % body
+
+
+def write_icon(ws, dest):
+    """A GIF whose outside is its transparent colour: the window manager cuts the icon's mask from it."""
+    png = util.render_svg(ws, _doc(window_icon()))
+    util.ensure_dir(dest)
+    util.run(["convert", png, "-channel", "A", "-threshold", "50%", "+channel", "-dither", "None", "-colors", "255"]
+             + util.IM_CLEAN + ["GIF:" + dest])
+
+
+ICON = "images/orvan.gif"
+
+
 def build(ws, out, levels):
     f = gem_files()
     path = lambda name: "%s/%s" % (out, name)
@@ -51,6 +68,7 @@ def build(ws, out, levels):
     util.write_keyed_gif(ws, _doc(cells.silver_strip_done()), path(f["silverspaceimg2"]), matte="#16202c")
     util.write_keyed_gif(ws, _doc(cells.gold_strip_done()), path(f["goldspaceimg2"]), matte="#16202c")
     util.write_keyed_gif(ws, _doc(cells.marker_strip()), path(f["marker"]), matte="#202030")
+    write_icon(ws, path(ICON))
 
     util.write_gif(ws, _doc(dialogs.background_tile()), path("images/dback.gif"))
     util.write_keyed_gif(ws, _doc(dialogs.button_strip("ok", "OK")), path("images/dok.gif"), matte="#1e285c", threshold=50)

@@ -201,8 +201,9 @@ def scene_sprites():
     """The sprite entries in index order: (image, frames, keys beyond the image and frame count)."""
     sprites = [(SCENE_TITLE, 1, [("pos", "%d,%d" % TITLE_POS), ("pri", "4"), ("transparency", "2"), ("visible", "0"),
                                  ("scale", "0.4")])]
+    # The gems carry their shadow in their own alpha channel: the stage makes none for such images.
     for i, kind in enumerate(SCENE_GEM_KINDS):
-        sprites.append((SCENE_GEM % kind, 4, [("pos", "%d,%d" % (_gem_x(i), -SCENE_GEM_SIZE - 20)), ("shadow", "4,6"),
+        sprites.append((SCENE_GEM % kind, 4, [("pos", "%d,%d" % (_gem_x(i), -SCENE_GEM_SIZE - 20)),
                                              ("pri", "6"), ("transparency", "2"), ("visible", "0")]))
     for x, y in TWINKLES:
         sprites.append((SCENE_TWINKLE, SCENE_TWINKLE_FRAMES, [("pos", "%d,%d" % (x, y)), ("pri", "2"), ("transparency", "2"),
