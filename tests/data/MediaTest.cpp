@@ -9,6 +9,7 @@
 
 using data_testing::ConfigText;
 using data_testing::DataFiles;
+using data_testing::LoadedImage;
 using data_testing::ReadConfig;
 
 namespace {
@@ -23,6 +24,8 @@ const char* const kConfigFiles[] = {"cfg/orvan.cfg",      "cfg/skin.cfg",       
 const char* const kStockDialogImages[] = {"images/dback.gif",  "images/dok.gif",   "images/dcancel.jpg", "images/dradio.gif",
                                           "images/dcheck.gif", "images/dicon.gif", "images/dyes.gif",    "images/dno.gif"};
 const char* const kDefaultFont = "fonts/arial.ttf";
+// Named by the game program itself rather than by a configuration file: the window icon.
+const char* const kProgramFiles[] = {"images/orvan.gif"};
 
 bool EndsWith(const std::string& s, const std::string& tail)
 {
@@ -93,6 +96,10 @@ TEST(DataSet, EveryShippedFileIsUsed)
         used.insert(stock);
     }
     used.insert(kDefaultFont);
+    for (const char* name : kProgramFiles) {
+        used.insert(name);
+        EXPECT_TRUE(LoadedImage(name)) << name << " does not load";
+    }
     for (const char* name : kConfigFiles) {
         used.insert(name);
     }
