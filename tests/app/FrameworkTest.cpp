@@ -40,11 +40,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
 // The files a normal start reads: the default font and the stock dialog images.
 void CopyStartupData()

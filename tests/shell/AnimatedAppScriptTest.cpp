@@ -39,11 +39,7 @@ namespace {
 constexpr unsigned int StepMs = 10;
 constexpr int StepLimit = 20000;
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
 // A strip of frames side by side, each filled with its own colour.
 void WriteStrip(const std::string& file, int frames, int w, int h)

@@ -36,11 +36,7 @@ constexpr int FrameMs = 10;
 // Far more frames than any run needs; a run that gets here is stuck.
 constexpr int FrameLimit = 5000;
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
 // Holds a loading hook until the test opens it; never longer than a few seconds.
 class Gate {

@@ -40,27 +40,9 @@ constexpr int ButtonH = 20;
 // The shipped player layout's welcome text and a blank.
 const std::string Prefix = "Welcome, ";
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
-// A shipped configuration file with every file of the data set that it names.
-void CopyWithMedia(const std::string& cfg)
-{
-    CopyFromData(cfg);
-    const std::string text = ReadFile(cfg);
-    for (const char* folder : {"=images/", "=fonts/", "=sounds/"}) {
-        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
-            const size_t end = text.find_first_of("\r\n,", at);
-            const std::string name = text.substr(at + 1, end - at - 1);
-            if (fs::exists(fs::path(ORVANDEL_DATA_DIR) / name)) {
-                CopyFromData(name);
-            }
-        }
-    }
-}
+using testing_support::CopyWithMedia;
 
 // Frames of solid colours side by side; the pixel at 0, 0 is the colour key.
 void WriteStrip(const std::string& file, int frames)

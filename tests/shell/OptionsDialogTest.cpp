@@ -45,27 +45,9 @@ const std::string SettingsFile =
     "[game]\r\nallowwebupdater=0\r\nallowloadingthread=0\r\nfullscreen=0\r\nmusicvol=127\r\nsoundsvol=64\r\n"
     "highdetail=1\r\ncheckcpu=1\r\n";
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
-// A shipped configuration file with every file of the data set that it names.
-void CopyWithMedia(const std::string& cfg)
-{
-    CopyFromData(cfg);
-    const std::string text = ReadFile(cfg);
-    for (const char* folder : {"=images/", "=fonts/", "=sounds/"}) {
-        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
-            const size_t end = text.find_first_of("\r\n,", at);
-            const std::string name = text.substr(at + 1, end - at - 1);
-            if (fs::exists(fs::path(ORVANDEL_DATA_DIR) / name)) {
-                CopyFromData(name);
-            }
-        }
-    }
-}
+using testing_support::CopyWithMedia;
 
 // Replaces one key's line in a copied layout, or drops it for an empty value.
 void EditLayout(const std::string& file, const std::string& section, const std::string& key,

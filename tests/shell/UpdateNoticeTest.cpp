@@ -50,11 +50,7 @@ const std::string ClickYes = "Click Yes to check it out now!";
 const std::string Announcement = "v2good*https://example.org/get";
 const std::string NewsItem = "news*Gems on sale<BR><B>today</B>*https://example.org/sale";
 
-void CopyFromData(const std::string& relative)
-{
-    fs::create_directories(fs::path(relative).parent_path());
-    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFromData;
 
 void WriteStrip(const std::string& file, int frames)
 {

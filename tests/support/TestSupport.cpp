@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <cstdio>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,28 @@ FakeTicks::FakeTicks(unsigned int start) : _now(start)
 FakeTicks::~FakeTicks()
 {
     Ticks::ResetSource();
+}
+
+void CopyFromData(const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(relative).parent_path());
+    fs::copy_file(fs::path(ORVANDEL_DATA_DIR) / relative, relative, fs::copy_options::overwrite_existing);
+}
+
+void CopyWithMedia(const std::string& cfg)
+{
+    CopyFromData(cfg);
+    const std::string text = ReadFile(cfg);
+    for (const char* folder : {"=images/", "=fonts/", "=sounds/"}) {
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+            const size_t end = text.find_first_of("\r\n,", at);
+            const std::string name = text.substr(at + 1, end - at - 1);
+            if (std::filesystem::exists(std::filesystem::path(ORVANDEL_DATA_DIR) / name)) {
+                CopyFromData(name);
+            }
+        }
+    }
 }
 
 } // namespace testing_support

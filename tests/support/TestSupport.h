@@ -13,6 +13,10 @@ std::string TestDir();
 // Whole text of a file, "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// One file of the shipped data set, copied to the same relative path in the working directory.
+void CopyFromData(const std::string& relative);
+// A shipped configuration file with every image, font and sound of the data set that it names.
+void CopyWithMedia(const std::string& cfg);
 bool Exists(const std::string& path);
 // A mono 16-bit PCM WAV file of a quiet square wave.
 void WriteWav(const std::string& path, int milliseconds, int frequency);
