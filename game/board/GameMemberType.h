@@ -6,6 +6,22 @@ enum GameMemberType {
     GameMemberTypeSpace = 101,
     GameMemberTypeMarker = 102,
     GameMemberTypeScorePopup = 103,
+    GameMemberTypeReadySetGo = 104,
+    GameMemberTypeTimerGauge = 105,
+    GameMemberTypeBonusImage = 108,
+    GameMemberTypeStatue = 109,
+    GameMemberTypeStatueEyes = 110,
+};
+
+// The game's cue codes, above the engine's own.
+enum GameCueCode {
+    // extra: the number of the banner's picture.
+    CueBannerDone = 100,
+    // extra: the gauge's value.
+    CueGaugeOpened = 101,
+    CueGaugeClosed = 102,
+    // extra: the value reached.
+    CueGaugeReached = 103,
 };
 
 // Drawing order of the board's members; a lower number is in front.

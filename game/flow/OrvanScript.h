@@ -11,6 +11,7 @@ class CastMember;
 class CastMemberButton;
 class CastMemberImage;
 class CastMemberText;
+class BonusImage;
 class ConfigFileMenuDialog;
 class Framework;
 class GameBoard;
@@ -26,6 +27,9 @@ class OrvanConfigFile;
 class OrvanGameLogic;
 class PlayerConfigFile;
 class ReadySetGo;
+class Statue;
+class StatueEyes;
+class TimerGauge;
 class StageDialog;
 class StoryConfigFile;
 class Timer;
@@ -174,8 +178,16 @@ public:
     // Top, left, bottom, right, logo.
     static constexpr int OverlayCount = 5;
     CastMemberImage* _overlays[OverlayCount] = {};
+    Statue* _statue = nullptr;
+    StatueEyes* _statueEyes = nullptr;
+    // The statue pieces of the previous and of the current round; the eyes' frames.
+    Image* _previousPiece = nullptr;
+    Image* _currentPiece = nullptr;
+    Image* _eyesImage = nullptr;
     ReadySetGo* _banner = nullptr;
+    BonusImage* _bonusImage = nullptr;
 
+    TimerGauge* _timerGauge = nullptr;
     Timer* _roundTimer = nullptr;
     CastMemberImage* _livesIcon = nullptr;
     // Its frame is the number of lives shown.
