@@ -28,6 +28,7 @@
 #include "game/board/OrvanSpace.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "game/flow/StoryConfigFile.h"
+#include "game/flow/TimerGauge.h"
 
 namespace {
 
@@ -209,12 +210,14 @@ void OrvanScript::DestroyGame()
     delete _messageBoxes;
     _messageBoxes = nullptr;
     DropMember(_gameMenu);
+    // The round timer reports to the gauge: it goes first, so it never reaches a deleted one.
+    delete _roundTimer;
+    _roundTimer = nullptr;
+    DropMember(_timerGauge);
     DropMember(_marker);
     DeleteBoard();
     delete _logic;
     _logic = nullptr;
-    delete _roundTimer;
-    _roundTimer = nullptr;
     _hintItemA = _hintItemB = _tutorialItemA = _tutorialItemB = nullptr;
     if (_gameCast) {
         _gameCast->DestroyCastMembers();
@@ -246,6 +249,9 @@ void OrvanScript::DeleteBoard()
     }
     if (_logic && _logic->_listener == _board) {
         _logic->SetListener(nullptr);
+    }
+    if (_timerGauge) {
+        _timerGauge->SetBoard(nullptr);
     }
     GameBoard* board = _board;
     _board = nullptr;
@@ -601,9 +607,9 @@ void OrvanScript::ClearBoard()
     if (_board) {
         _board->ReleaseMembers();
     }
-    for (CastMember* member : {static_cast<CastMember*>(_livesIcon), static_cast<CastMember*>(_livesCount),
-                               static_cast<CastMember*>(_menuButton), static_cast<CastMember*>(_scoreLabel),
-                               static_cast<CastMember*>(_scoreText)}) {
+    for (CastMember* member : {static_cast<CastMember*>(_timerGauge), static_cast<CastMember*>(_livesIcon),
+                               static_cast<CastMember*>(_livesCount), static_cast<CastMember*>(_menuButton),
+                               static_cast<CastMember*>(_scoreLabel), static_cast<CastMember*>(_scoreText)}) {
         if (member) {
             member->Hide();
         }
@@ -740,8 +746,18 @@ void OrvanScript::CreateRoundHud(int level)
         return;
     }
     const int slot = std::clamp(level, 1, OrvanConfigFile::MaxLevels);
+    Image* gaugeFrame = _config->_timerImages[slot];
+    Image* gaugeTongue = _config->_timerTongueImages[slot];
+    Image* gaugeEye = _config->_timerEyeImages[slot];
+    if (_timerGauge) {
+        _timerGauge->SetImages(gaugeFrame, gaugeTongue, gaugeEye);
+    } else {
+        _timerGauge = new TimerGauge(_gameCast, gaugeFrame, gaugeTongue, gaugeEye, _config->_timerPos,
+                                     _config->_timerBarOffset, _config->_timerEyePos, _config->_timerTicks);
+        _timerGauge->SetCueListener(this);
+    }
     if (!_roundTimer) {
-        _roundTimer = new Timer(GetClock(), RoundTimerId, _gameCast->GetAnimationManager(), nullptr);
+        _roundTimer = new Timer(GetClock(), RoundTimerId, _gameCast->GetAnimationManager(), _timerGauge);
     }
 
     const Point livesPos = _config->_livesPos;
