@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -313,6 +314,12 @@ TEST_F(ScreenData, TheRoundScreenLeavesEveryBoardClearAndStaysOnTheScreen)
         EXPECT_TRUE(At(c._timerEyeImages[level], c._timerEyePos).Inside(gauge));
     }
     EXPECT_GE(c._timerTicks, 60);
+    // Each unit of the gauge stands for a whole number of milliseconds of every round, the
+    // shortest being a round of the first cycle, which adds no time.
+    const int ticks = std::max(c._timerTicks, 1);
+    for (const LevelInfo* level : c._levels)
+        for (const RoundInfo* round : level->_rounds)
+            EXPECT_GE(round->_time * 1000 / ticks, 1) << ShippedConfig::Where(*round);
 
     // The banners stand over the middle of the boards; the bonus counter and its digits on screen.
     int left = kScreenW, right = 0, top = kScreenH, bottom = 0;
