@@ -27,6 +27,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 #include "game/flow/PlayerConfigFile.h"
+#include "game/flow/ReadySetGo.h"
 #include "game/flow/StoryConfigFile.h"
 
 namespace {
@@ -204,8 +205,12 @@ void OrvanScript::DestroyGame()
         _roundPicture->DeleteOnRemovedFromCast(false);
     }
     DropMember(_roundPicture);
-    // The banner belongs to the cast; its pointer only is forgotten.
-    _banner = nullptr;
+    // Off the stage between its words the banner is nobody's but ours; on it the cast deletes
+    // it below. Either way it may outlive this script until the end of the frame.
+    if (_banner) {
+        _banner->ForgetScript();
+    }
+    DropMember(_banner);
     delete _messageBoxes;
     _messageBoxes = nullptr;
     DropMember(_gameMenu);
