@@ -63,7 +63,7 @@ protected:
     void Run(unsigned int ms, unsigned int step = 5);
     unsigned int Now();
     std::vector<std::string> Sounds() { return _sounds->Take(); }
-    // Whether a member of the game's debug log lifetime table still exists.
+    // Whether the object of this debug serial number still exists.
     static bool Alive(int serial);
 
     testing_support::FakeTicks _ticks{20000};
