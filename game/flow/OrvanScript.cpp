@@ -26,7 +26,9 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
+#include "game/flow/BonusImage.h"
 #include "game/flow/PlayerConfigFile.h"
+#include "game/flow/ReadySetGo.h"
 #include "game/flow/StoryConfigFile.h"
 #include "game/flow/TimerGauge.h"
 
@@ -205,8 +207,16 @@ void OrvanScript::DestroyGame()
         _roundPicture->DeleteOnRemovedFromCast(false);
     }
     DropMember(_roundPicture);
-    // The banner belongs to the cast; its pointer only is forgotten.
-    _banner = nullptr;
+    // Off the stage between its words the banner is nobody's but ours; on it the cast deletes
+    // it below. Either way it may outlive this script until the end of the frame.
+    if (_banner) {
+        _banner->ForgetScript();
+    }
+    DropMember(_banner);
+    if (_bonusImage) {
+        _bonusImage->ForgetScript();
+    }
+    DropMember(_bonusImage);
     delete _messageBoxes;
     _messageBoxes = nullptr;
     DropMember(_gameMenu);
@@ -542,6 +552,30 @@ void OrvanScript::AwardExtraLife(int, int)
     }
     ShowLifeChange();
     Sound::Play("AU_EXTRALIFE", 0);
+}
+
+void OrvanScript::BonusShown(int step)
+{
+    constexpr int PoppedUpStep = 4;
+    constexpr int CountDelayMs = 1000;
+    if (step != PoppedUpStep) {
+        return;
+    }
+    ChangeState(GameStateCountBonus, CountDelayMs);
+}
+
+void OrvanScript::AddBonusToScore(int bonus)
+{
+    if (_logic) {
+        // Through the model, so a bonus that crosses the next-life score earns the life.
+        _logic->AddScore(bonus);
+        ++_logic->_badges;
+        if (_scoreText) {
+            _scoreText->SetTextNumber(_logic->GetScore(), true);
+        }
+    }
+    constexpr int RewardDelayMs = 1000;
+    ChangeState(GameStateStatueReward, RewardDelayMs);
 }
 
 void OrvanScript::AddLife()

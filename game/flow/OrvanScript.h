@@ -55,6 +55,8 @@ public:
         GameStateRefill = 119,
         GameStateMoveSettled = 120,
         GameStatePlay = 121,
+        GameStateCountBonus = 123,
+        GameStateStatueReward = 125,
     };
 
     static constexpr int HintCount = 8;
@@ -124,6 +126,10 @@ public:
     // Shows the tutorial hint at the point and answers true, or shows nothing and answers false.
     bool ShowHint(int hint, int x, int y);
     void AwardExtraLife(int nextScore, int count);
+    // The bonus counter has popped up (step 4): the counting starts.
+    void BonusShown(int step);
+    // The collected bonus, handed over by the bonus counter as it goes.
+    void AddBonusToScore(int bonus);
     void RestartSweep();
     // Every gem and cell off the stage, the HUD hidden.
     void ClearBoard();

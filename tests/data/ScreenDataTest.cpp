@@ -350,6 +350,57 @@ TEST_F(ScreenData, TheRoundScreenLeavesEveryBoardClearAndStaysOnTheScreen)
     }
 }
 
+// The banner and the bonus counter take every value from the shipped file, none from the
+// reader's defaults, and what they show stays on the screen at every level's offset.
+TEST_F(ScreenData, TheBannerAndTheBonusCounterHaveEveryKeyAndStayOnTheScreenOnEveryLevel)
+{
+    const data_testing::ConfigText text = data_testing::ReadConfig("cfg/orvan.cfg");
+    std::vector<std::string> keys = {"pos",      "centerpos", "speed",          "delayspeed",
+                                     "scale",    "imgnums",   "bonuspos",       "bonusdigitspos",
+                                     "bonusdigitsoffsetpos"};
+    for (int n = 1; n <= 6; ++n) {
+        keys.push_back("img" + std::to_string(n));
+        keys.push_back("bigtextoffset" + std::to_string(n));
+    }
+    for (const std::string& key : keys)
+        EXPECT_FALSE(text.Get("bigtext", key).empty()) << "bigtext " << key;
+    for (const char* key : {"winbonuspoints", "winbonusincrement"})
+        EXPECT_FALSE(text.Get("game", key).empty()) << "game " << key;
+
+    OrvanConfigFile& c = Config();
+    EXPECT_GE(c._bigTextSpeed, 1);
+    EXPECT_GE(c._bigTextDelaySpeed, 1);
+    EXPECT_GT(c._winBonusIncrement, 0);
+    EXPECT_GE(c._winBonusPointsX, 0);
+    EXPECT_GT(c._winBonusPointsY, c._winBonusPointsX);
+    EXPECT_LE(c._winBonusPointsY, 9999) << "the counter has four digits";
+    EXPECT_TRUE(At(c._bigTextImages[1], c._bigTextPos).Inside(kScreen)) << "where the banner is made";
+
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int offset = c._bigTextOffsets[level];
+        for (int n : {1, 2, 3, 5, 6}) {
+            const Box word = At(c._bigTextImages[n], Point(c._bigTextCenterPos.x + offset, c._bigTextCenterPos.y));
+            // The pulse swells a tenth past the shown size, about the picture's middle.
+            const double swell = c._bigTextScale + 0.1;
+            const int w = static_cast<int>(word.w * swell + 0.5);
+            const int h = static_cast<int>(word.h * swell + 0.5);
+            const Box swollen{word.x + (word.w - w) / 2, word.y + (word.h - h) / 2, w, h};
+            EXPECT_TRUE(swollen.Inside(kScreen)) << "picture " << n << " " << swollen;
+        }
+        const Box banner = At(c._bigTextImages[4], Point(c._bonusPos.x + offset, c._bonusPos.y));
+        EXPECT_TRUE(banner.Inside(kScreen)) << banner;
+        for (int i = 0; i < 4; ++i) {
+            const Box digit = At(c._bigTextDigitsImage, Point(c._bonusDigitsPos.x + i * c._bonusDigitsOffsetPos.x + offset,
+                                                              c._bonusDigitsPos.y + i * c._bonusDigitsOffsetPos.y));
+            // Under the bonus picture: within its width, below its middle.
+            EXPECT_GE(digit.x, banner.x) << "digit " << i << " " << digit << " banner " << banner;
+            EXPECT_LE(digit.x + digit.w, banner.x + banner.w) << "digit " << i << " " << digit << " banner " << banner;
+            EXPECT_GE(digit.y, banner.y + banner.h / 2) << "digit " << i << " " << digit << " banner " << banner;
+        }
+    }
+}
+
 TEST_F(ScreenData, TheDialogsStayOnTheScreenAndHoldTheirItems)
 {
     OrvanConfigFile& c = Config();

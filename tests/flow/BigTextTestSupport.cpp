@@ -1,0 +1,106 @@
+#include "tests/flow/BigTextTestSupport.h"
+
+#include <SDL_ttf.h>
+
+#include "framework/runtime/ConfigFile.h"
+#include "framework/runtime/Debug.h"
+#include "framework/runtime/GameTime.h"
+#include "framework/stage/Canvas.h"
+
+namespace big_text_testing {
+
+void CueRecorder::Cue(CastMember* member, int code, int extra)
+{
+    heard.push_back({member, code, extra, static_cast<unsigned int>(_clock->Time())});
+}
+
+void StateRecordingScript::DoState(int state)
+{
+    GameTime* clock = GetClock();
+    ran.emplace_back(state, clock ? static_cast<unsigned int>(clock->Time()) : 0);
+    OrvanScript::DoState(state);
+}
+
+std::vector<unsigned int> StateRecordingScript::RanAt(int state) const
+{
+    std::vector<unsigned int> times;
+    for (const auto& [s, at] : ran) {
+        if (s == state) {
+            times.push_back(at);
+        }
+    }
+    return times;
+}
+
+void BigTextTest::SetUp()
+{
+    StageTest::SetUp();
+    ConfigFile::TurnEncryption(false);
+    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
+    testing_support::CopyWithMedia("cfg/orvan.cfg");
+    _app = std::make_unique<Framework>();
+    ASSERT_NE(OpenScreen(), nullptr);
+    Canvas::SetDefaultPixelFormat(_screen->format);
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    // Registered before the configuration's own sounds, so these are the ones that play.
+    _sounds = std::make_unique<testing_support::NamedSounds>(
+        std::vector<std::string>{"AU_BONUS", "AU_ADDBONUS", "AU_EXTRALIFE"});
+    _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
+    _app->_animationManager = _stage.get();
+    _cast = _stage->GetCast();
+    _script = std::make_unique<StateRecordingScript>(_app.get(), _stage->GetGameTime());
+    ConfigFile::TurnEncryption(false);
+    _stage->SetCast(_cast);
+    _stage->SetScript(_script.get());
+    // Past the shell's own states, as when a game has started.
+    _script->ChangeState(OrvanScript::GameStatePlay);
+    ASSERT_EQ(_script->LoadGameResources(false), 1);
+    ASSERT_TRUE(_script->CreateGameObjects());
+    _config = _script->_config;
+    _logic = _script->_logic;
+    ASSERT_NE(_config, nullptr);
+    ASSERT_NE(_logic, nullptr);
+    _logic->Reset();
+    _logic->_level = 1;
+    Frame(10);
+}
+
+void BigTextTest::TearDown()
+{
+    _stage->SetScript(nullptr);
+    _script.reset();
+    ConfigFile::TurnEncryption(false);
+    if (_app) {
+        _app->_animationManager = nullptr;
+    }
+    _stage.reset();
+    _sounds.reset();
+    _app.reset();
+    Canvas::SetDefaultPixelFormat(nullptr);
+    StageTest::TearDown();
+}
+
+void BigTextTest::Frame(unsigned int ms)
+{
+    _ticks.Advance(ms);
+    _stage->DoIt();
+}
+
+void BigTextTest::Run(unsigned int ms, unsigned int step)
+{
+    for (unsigned int passed = 0; passed < ms; passed += step) {
+        Frame(step);
+    }
+}
+
+unsigned int BigTextTest::Now()
+{
+    return static_cast<unsigned int>(_stage->GetGameTime()->Time());
+}
+
+bool BigTextTest::Alive(int serial)
+{
+    return !Debug::ObjectName(serial).empty();
+}
+
+} // namespace big_text_testing
