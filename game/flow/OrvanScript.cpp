@@ -561,6 +561,8 @@ void OrvanScript::BonusShown(int step)
     if (step != PoppedUpStep) {
         return;
     }
+    // The units of time left are what the counting pours into the bonus.
+    _counter = _timerGauge ? _timerGauge->GetValue() : 0;
     ChangeState(GameStateCountBonus, CountDelayMs);
 }
 

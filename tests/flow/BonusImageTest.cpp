@@ -9,6 +9,7 @@
 #include "framework/stage/CastMemberText.h"
 #include "game/board/GameMemberType.h"
 #include "game/flow/BonusImage.h"
+#include "game/flow/TimerGauge.h"
 #include "tests/flow/BigTextTestSupport.h"
 
 using big_text_testing::BigTextTest;
@@ -238,12 +239,18 @@ TEST_F(BonusImageTest, ABonusThatCrossesTheNextLifeScoreEarnsTheLife)
     EXPECT_EQ(_logic->GetLives(), lives + 1);
 }
 
-TEST_F(BonusImageTest, OnlyThePoppedUpStepStartsTheCounting)
+// The counting starts from the time left on the gauge.
+TEST_F(BonusImageTest, OnlyThePoppedUpStepStartsTheCountingFromTheGaugesValue)
 {
+    _script->CreateRoundHud(1);
+    ASSERT_NE(_script->_timerGauge, nullptr);
+    _script->_timerGauge->SetValue(37);
     _script->BonusShown(3);
     Run(1500);
     EXPECT_TRUE(_script->RanAt(OrvanScript::GameStateCountBonus).empty());
+    EXPECT_EQ(_script->_counter, 0);
     _script->BonusShown(4);
+    EXPECT_EQ(_script->_counter, 37);
     Run(1500);
     EXPECT_EQ(_script->RanAt(OrvanScript::GameStateCountBonus).size(), 1u);
 }
