@@ -107,6 +107,12 @@ int StepDelay(int ms)
     return ms < 1 ? 1 : ms;
 }
 
+Point StatuePos(OrvanGameLogic* logic)
+{
+    LevelInfo* level = CurrentLevel(logic);
+    return level ? level->_statuePos : Point(0, 0);
+}
+
 bool OwnAlpha(Image* image)
 {
     return image && image->GetResource() && image->GetResource()->IsPerPixelFormat();
@@ -115,14 +121,14 @@ bool OwnAlpha(Image* image)
 } // namespace
 
 Statue::Statue(Framework* framework, Cast* cast, OrvanConfigFile* config, OrvanGameLogic* logic)
-    : CastMemberImage(cast, nullptr, 0, 0, Priority), _framework(framework), _config(config), _logic(logic)
+    : CastMemberImage(cast, nullptr, StatuePos(logic).x, StatuePos(logic).y, Priority),
+      _framework(framework),
+      _config(config),
+      _logic(logic)
 {
     SetName("Statue");
     AllowDragging(false);
     AllowInput(false);
-    if (LevelInfo* level = CurrentLevel(logic)) {
-        Move(level->_statuePos.x, level->_statuePos.y, true);
-    }
 }
 
 Statue::~Statue()

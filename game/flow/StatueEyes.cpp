@@ -12,15 +12,25 @@
 
 using namespace statue_support;
 
+namespace {
+
+Point EyesPos(OrvanGameLogic* logic)
+{
+    LevelInfo* level = CurrentLevel(logic);
+    return level ? level->_statueEyesPos : Point(0, 0);
+}
+
+} // namespace
+
 StatueEyes::StatueEyes(Framework* framework, Cast* cast, OrvanConfigFile* config, OrvanGameLogic* logic)
-    : CastMemberImage(cast, nullptr, 0, 0, Priority), _framework(framework), _config(config), _logic(logic)
+    : CastMemberImage(cast, nullptr, EyesPos(logic).x, EyesPos(logic).y, Priority),
+      _framework(framework),
+      _config(config),
+      _logic(logic)
 {
     SetName("StatueEyes");
     AllowDragging(false);
     AllowInput(false);
-    if (LevelInfo* level = CurrentLevel(logic)) {
-        Move(level->_statueEyesPos.x, level->_statueEyesPos.y, true);
-    }
 }
 
 StatueEyes::~StatueEyes() = default;

@@ -561,6 +561,8 @@ TEST_F(StatueTest, TheEyesPlayTheirSequenceOneStepAtATimeThenPunctuateAndAdvance
 {
     Level()._statueEyesSequence1 = "0120";
     StatueEyes* eyes = MakeEyes();
+    EXPECT_EQ(eyes->GetX(), EyesPos.x);
+    EXPECT_EQ(eyes->GetY(), EyesPos.y);
     eyes->StartWin();
     Frame(1);
     ASSERT_EQ(eyes->GetNextState(), StatueEyes::StepFrame);
