@@ -29,6 +29,8 @@
 #include "game/flow/BonusImage.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "game/flow/ReadySetGo.h"
+#include "game/flow/Statue.h"
+#include "game/flow/StatueEyes.h"
 #include "game/flow/StoryConfigFile.h"
 #include "game/flow/TimerGauge.h"
 
@@ -225,6 +227,17 @@ void OrvanScript::DestroyGame()
     _roundTimer = nullptr;
     DropMember(_timerGauge);
     DropMember(_marker);
+    DropMember(_statue);
+    // The eyes may still be in the cast, showing the frames deleted below.
+    if (_statueEyes) {
+        _statueEyes->SetImage(nullptr);
+    }
+    DropMember(_statueEyes);
+    // The pieces are the statue's.
+    _previousPiece = nullptr;
+    _currentPiece = nullptr;
+    delete _eyesImage;
+    _eyesImage = nullptr;
     DeleteBoard();
     delete _logic;
     _logic = nullptr;
@@ -746,9 +759,19 @@ void OrvanScript::BuildBackground(bool)
         return;
     }
     _background = new Image(level->_imageName, nullptr);
+    StampStatue();
     if (_gameCast) {
         _gameCast->SetBackground(_background);
     }
+}
+
+void OrvanScript::StampStatue()
+{
+    LevelInfo* level = _logic ? _logic->_levelInfo : nullptr;
+    if (!_previousPiece || !_background || !level) {
+        return;
+    }
+    _background->BlitInto(_previousPiece, level->_statuePos.x, level->_statuePos.y);
 }
 
 void OrvanScript::CreateOverlays()

@@ -121,8 +121,10 @@ public:
     OrvanGameLogic* GetGameLogic() { return _logic; }
     // The player's file name up to its first "."; the whole name without one.
     std::string GetPlayerBaseName();
-    // The current level's picture as the game cast's background.
+    // The current level's picture as the game cast's background, with the statue as it stood.
     void BuildBackground(bool unused);
+    // The previous round's statue piece into the background at the level's statue place.
+    void StampStatue();
     // Shows the tutorial hint at the point and answers true, or shows nothing and answers false.
     bool ShowHint(int hint, int x, int y);
     void AwardExtraLife(int nextScore, int count);

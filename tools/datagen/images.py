@@ -1,6 +1,6 @@
 """Every image of the data set, by file name."""
 
-from . import boards, cells, covers, dialogs, gems, hud, layouts, menu, menudialog, screens, skins, splash, story, util
+from . import boards, cells, covers, dialogs, gems, hud, layouts, menu, menudialog, screens, skins, splash, statues, story, util
 from .util import svg_doc
 
 
@@ -89,6 +89,8 @@ def build(ws, out, levels):
             util.run(["convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-background", "black",
                       "-alpha", "remove", "-alpha", "off", "-sampling-factor", "1x1", "-quality", "84"]
                      + util.IM_CLEAN + ["JPEG:" + dest])
+    # the statues blend into the backgrounds they stand on, written above
+    statues.build(ws, out, levels, level_background)
     util.write_jpeg(ws, _doc(boards.game_over_svg()), path(GAME_OVER), quality=86)
     hud.build(ws, out)
     screens.build(ws, out, levels)

@@ -85,6 +85,9 @@ def main(argv):
     s = Still(ws, data)
     lv = cfg["level%d" % level]
     s.image(lv["img"], 0, 0, keyed=False)
+    # the statue as the earlier rounds left it, stamped into the background
+    if "r%dstatueimg" % (rnd - 1) in lv:
+        s.image(lv["r%dstatueimg" % (rnd - 1)], *point(lv["statuepos"]))
     ox, oy = point(lv["r%doffset" % rnd])
     rx, ry = point(lv["r%drowoffset" % rnd])
     s.image(lv["r%dimg" % rnd], ox, oy, keyed=False)
