@@ -188,4 +188,9 @@ std::string ShippedConfig::Where(const RoundInfo& round)
     return "level " + std::to_string(round._levelNumber) + " round " + std::to_string(round._roundNumber);
 }
 
+std::ostream& operator<<(std::ostream& out, const Box& b)
+{
+    return out << "(" << b.x << "," << b.y << " " << b.w << "x" << b.h << ")";
+}
+
 } // namespace data_testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +55,22 @@ private:
 };
 
 bool SameColour(const SDL_Color& a, const SDL_Color& b);
+
+// A screen rectangle of the layout checks.
+struct Box {
+    int x, y, w, h;
+
+    bool Inside(const Box& outer) const
+    {
+        return x >= outer.x && y >= outer.y && x + w <= outer.x + outer.w && y + h <= outer.y + outer.h;
+    }
+    bool Overlaps(const Box& other) const
+    {
+        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b);
 
 // Copies the shipped data set into the working directory. The engine writes scrambled twins
 // beside the files it reads, so it must never read the committed folder itself.

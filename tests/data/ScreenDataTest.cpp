@@ -19,6 +19,7 @@
 #include "game/board/RoundInfo.h"
 #include "tests/support/TestSupport.h"
 
+using data_testing::Box;
 using data_testing::LoadedImage;
 using data_testing::ShippedConfig;
 
@@ -28,24 +29,6 @@ using ScreenData = ShippedConfig;
 
 const int kScreenW = 800;
 const int kScreenH = 600;
-
-struct Box {
-    int x, y, w, h;
-
-    bool Inside(const Box& outer) const
-    {
-        return x >= outer.x && y >= outer.y && x + w <= outer.x + outer.w && y + h <= outer.y + outer.h;
-    }
-    bool Overlaps(const Box& other) const
-    {
-        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b)
-{
-    return out << "(" << b.x << "," << b.y << " " << b.w << "x" << b.h << ")";
-}
 
 const Box kScreen{0, 0, kScreenW, kScreenH};
 

@@ -13,6 +13,7 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/RoundInfo.h"
 
+using data_testing::Box;
 using data_testing::LoadedImage;
 using data_testing::SameColour;
 
@@ -21,24 +22,6 @@ namespace {
 using StatueData = data_testing::ShippedConfig;
 
 const SDL_Color Key{255, 0, 255, 0};
-
-struct Box {
-    int x, y, w, h;
-
-    bool Inside(const Box& outer) const
-    {
-        return x >= outer.x && y >= outer.y && x + w <= outer.x + outer.w && y + h <= outer.y + outer.h;
-    }
-    bool Overlaps(const Box& other) const
-    {
-        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b)
-{
-    return out << "(" << b.x << "," << b.y << " " << b.w << "x" << b.h << ")";
-}
 
 Box At(Image* image, const Point& p) { return Box{p.x, p.y, image->GetW(), image->GetH()}; }
 
