@@ -790,6 +790,11 @@ void OrvanScript::CreateOverlays()
     for (int i = 0; i < OverlayCount; ++i) {
         _overlays[i] = new CastMemberImage(_gameCast, images[i], places[i].x, places[i].y, OverlayPriority);
     }
+    // The frame pieces are keyed on their corner colour, where the board shows through; the
+    // logo brings its own alpha.
+    for (int i = 0; i < OverlayCount - 1; ++i) {
+        _overlays[i]->UseTransparency(true);
+    }
     if (!_marker) {
         _marker = new Marker(_gameCast, _config->_markerImage);
     }

@@ -25,6 +25,7 @@
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
+#include "framework/stage/Image.h"
 #include "framework/stage/Music.h"
 #include "game/board/GameBoard.h"
 #include "game/board/LevelInfo.h"
@@ -550,6 +551,10 @@ TEST_F(OrvanScriptTest, OverlaysAndTheMarkerAreMadeOncePerGame)
         EXPECT_EQ(overlay->GetPriority(), 1);
         EXPECT_EQ(overlay->GetX(), places[i].x) << i;
         EXPECT_EQ(overlay->GetY(), places[i].y) << i;
+        // The frame pieces let the board show through their key colour.
+        const SDL_Surface* surface = overlay->GetImage()->GetCanvas()->GetSurface();
+        ASSERT_NE(surface, nullptr) << i;
+        EXPECT_EQ((surface->flags & SDL_SRCCOLORKEY) != 0, i < OrvanScript::OverlayCount - 1) << i;
     }
     ASSERT_NE(_script->_marker, nullptr);
     EXPECT_FALSE(_script->_marker->IsVisible());
