@@ -40,18 +40,6 @@ using testing_support::WriteFile;
 
 namespace {
 
-using testing_support::CopyFromData;
-
-// The files a normal start reads: the default font and the stock dialog images.
-void CopyStartupData()
-{
-    CopyFromData("fonts/arial.ttf");
-    for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                              "dcheck.gif", "dicon.gif"}) {
-        CopyFromData(std::string("images/") + image);
-    }
-}
-
 void WriteSettings(const std::string& extra = "")
 {
     WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n" + extra);
@@ -82,7 +70,7 @@ class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyStartupData();
+        testing_support::CopyStartupMedia();
         WriteSettings();
     }
     void TearDown() override { app.reset(); }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <set>
 
+#include "framework/stage/AnimationManager.h"
 #include "framework/stage/Audio.h"
 #include "framework/stage/Canvas.h"
+#include "framework/stage/Cast.h"
 #include "framework/stage/Channel.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
@@ -191,6 +193,33 @@ std::string ShippedConfig::Where(const RoundInfo& round)
 std::ostream& operator<<(std::ostream& out, const Box& b)
 {
     return out << "(" << b.x << "," << b.y << " " << b.w << "x" << b.h << ")";
+}
+
+ShippedStage::ShippedStage() = default;
+ShippedStage::~ShippedStage() = default;
+
+void ShippedStage::SetUp()
+{
+    CopyDataSetHere();
+    _ticks = std::make_unique<testing_support::FakeTicks>(10000);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr);
+    _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
+    _stage->SetFrameYield([] {});
+    _stage->DoIt();
+}
+
+void ShippedStage::TearDown()
+{
+    if (_stage) {
+        _stage->GetCast()->DestroyCastMembers();
+    }
+    _stage.reset();
+    TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _ticks.reset();
 }
 
 } // namespace data_testing

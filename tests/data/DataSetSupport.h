@@ -10,9 +10,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+class AnimationManager;
 class LevelInfo;
 class OrvanConfigFile;
 class RoundInfo;
+
+namespace testing_support {
+class FakeTicks;
+}
 
 namespace data_testing {
 
@@ -93,6 +98,18 @@ protected:
 private:
     std::unique_ptr<OrvanConfigFile> _config;
     bool _fontsStarted = false;
+};
+
+// A copy of the data set, the font library and a stage on the dummy screen.
+class ShippedStage : public ::testing::Test {
+protected:
+    ShippedStage();
+    ~ShippedStage() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<testing_support::FakeTicks> _ticks;
+    std::unique_ptr<AnimationManager> _stage;
 };
 
 } // namespace data_testing

@@ -21,35 +21,7 @@ namespace {
 
 bool Given(const std::string& text) { return !text.empty() && text != "0"; }
 
-// A copy of the data set, the font library and a stage on the dummy screen.
-class ShippedRules : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        data_testing::CopyDataSetHere();
-        _ticks = std::make_unique<testing_support::FakeTicks>(10000);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0);
-        SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-        ASSERT_NE(screen, nullptr);
-        _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
-        _stage->SetFrameYield([] {});
-        _stage->DoIt();
-    }
-    void TearDown() override
-    {
-        if (_stage) {
-            _stage->GetCast()->DestroyCastMembers();
-        }
-        _stage.reset();
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _ticks.reset();
-    }
-
-    std::unique_ptr<testing_support::FakeTicks> _ticks;
-    std::unique_ptr<AnimationManager> _stage;
-};
+using ShippedRules = data_testing::ShippedStage;
 
 // The rules layout through its own reader: every page the file announces is there with its own
 // title, rule and picture frame, and every image and font loads.

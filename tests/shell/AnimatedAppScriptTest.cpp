@@ -39,8 +39,6 @@ namespace {
 constexpr unsigned int StepMs = 10;
 constexpr int StepLimit = 20000;
 
-using testing_support::CopyFromData;
-
 // A strip of frames side by side, each filled with its own colour.
 void WriteStrip(const std::string& file, int frames, int w, int h)
 {
@@ -119,11 +117,7 @@ class AnimatedAppScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyFromData("fonts/arial.ttf");
-        for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                                  "dcheck.gif", "dicon.gif"}) {
-            CopyFromData(std::string("images/") + image);
-        }
+        testing_support::CopyStartupMedia();
         fs::create_directories("debug");
         WriteFile("debug/Profile.2", "");
         WriteFile("debug/AnimatedAppScript.1", "");

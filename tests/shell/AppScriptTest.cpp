@@ -36,8 +36,6 @@ constexpr int FrameMs = 10;
 // Far more frames than any run needs; a run that gets here is stuck.
 constexpr int FrameLimit = 5000;
 
-using testing_support::CopyFromData;
-
 // Holds a loading hook until the test opens it; never longer than a few seconds.
 class Gate {
 public:
@@ -213,11 +211,7 @@ class AppScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyFromData("fonts/arial.ttf");
-        for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                                  "dcheck.gif", "dicon.gif"}) {
-            CopyFromData(std::string("images/") + image);
-        }
+        testing_support::CopyStartupMedia();
         // The script's level-1 lines are written only with its marker.
         fs::create_directories("debug");
         WriteFile("debug/Profile.2", "");

@@ -29,8 +29,10 @@ namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
 using testing_support::Exists;
 using testing_support::FakeTicks;
+using testing_support::RecordedLaunches;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+using testing_support::WriteKeyedStrip;
 
 namespace {
 
@@ -40,23 +42,7 @@ constexpr int ButtonH = 20;
 // The shipped player layout's welcome text and a blank.
 const std::string Prefix = "Welcome, ";
 
-using testing_support::CopyFromData;
-
 using testing_support::CopyWithMedia;
-
-// Frames of solid colours side by side; the pixel at 0, 0 is the colour key.
-void WriteStrip(const std::string& file, int frames)
-{
-    SDL_Surface* s = testing_support::NewSurface32(ButtonW * frames, ButtonH);
-    for (int i = 0; i < frames; ++i) {
-        SDL_Rect r{static_cast<Sint16>(i * ButtonW), 0, ButtonW, ButtonH};
-        SDL_FillRect(s, &r, SDL_MapRGB(s->format, static_cast<Uint8>(60 * i + 40), 200, 80));
-    }
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
-    SDL_SaveBMP(s, file.c_str());
-    SDL_FreeSurface(s);
-}
 
 // Start buttons in a column at the left, the fixed buttons in a column at x 200.
 Point StartPos(int n) { return Point(10, 10 + (n - 1) * 30); }
@@ -89,20 +75,6 @@ std::string MenuFile(const std::string& hostUrl, const std::string& distUrl)
 
 const std::string CometPlayers = "[info]\r\nn=2\r\ncurplayer=Comet\r\n[players]\r\nComet=1\r\n";
 
-// Records every address the menu hands to the browser.
-struct Launches {
-    Launches()
-    {
-        UrlLauncher::SetLauncher([this](const std::string& address) {
-            addresses.push_back(address);
-            return answer;
-        });
-    }
-    ~Launches() { UrlLauncher::SetLauncher(nullptr); }
-    std::vector<std::string> addresses;
-    bool answer = true;
-};
-
 // The shell from start-up to the menu with the splash cut short; the game's first state is
 // where the run stops.
 class MenuScript : public AppScript {
@@ -128,11 +100,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyFromData("fonts/arial.ttf");
-        for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                                  "dcheck.gif", "dicon.gif"}) {
-            CopyFromData(std::string("images/") + image);
-        }
+        testing_support::CopyStartupMedia();
         WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\nallowloadingthread=0\r\n");
         fs::create_directories("cfg");
         for (const char* layout : {"cfg/dplayas.cfg", "cfg/dentername.cfg", "cfg/ddelname.cfg", "cfg/skin.cfg"}) {
@@ -151,8 +119,8 @@ protected:
         WriteFile("cfg/menu.cfg", menu);
         app = std::make_unique<MenuFramework>();
         ASSERT_TRUE(app->OnInit(0, nullptr));
-        WriteStrip("button.bmp", 4);
-        WriteStrip("back.bmp", 1);
+        WriteKeyedStrip("button.bmp", 4, ButtonW, ButtonH);
+        WriteKeyedStrip("back.bmp", 1, ButtonW, ButtonH);
         script = std::make_unique<MenuScript>(app.get());
         app->_animationManager->SetScript(script.get());
         ASSERT_TRUE(RunTo(AppStateMenuReady));
@@ -315,7 +283,7 @@ TEST_F(MainMenuTest, TheQuitButtonFadesOutAndEndsTheProgram)
 
 TEST_F(MainMenuTest, AnOpenedLinkHoldsTheGameUntilTheNextInput)
 {
-    Launches launches;
+    RecordedLaunches launches;
     Open(MenuFile("https://example.org/orvandel", "http://example.org/get?a=1&b=2"));
     ASSERT_TRUE(script->_hostLinkButton->GetEnabled());
     GameTime* clock = app->_animationManager->GetGameTime();
@@ -346,7 +314,7 @@ TEST_F(MainMenuTest, AnOpenedLinkHoldsTheGameUntilTheNextInput)
 
 TEST_F(MainMenuTest, AddressesThatAreNoWebLinksAreNeverLaunched)
 {
-    Launches launches;
+    RecordedLaunches launches;
     const std::vector<std::string> refused = {"",
                                               "0",
                                               "file:///etc/passwd",

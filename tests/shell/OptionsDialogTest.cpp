@@ -110,11 +110,7 @@ protected:
         static unsigned int start = 20000;
         start += 1000000;
         _ticks = std::make_unique<FakeTicks>(start);
-        CopyFromData("fonts/arial.ttf");
-        for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                                  "dcheck.gif", "dicon.gif"}) {
-            CopyFromData(std::string("images/") + image);
-        }
+        testing_support::CopyStartupMedia();
         for (const char* layout : {"cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/skin.cfg"}) {
             CopyWithMedia(layout);
         }

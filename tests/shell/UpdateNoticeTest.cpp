@@ -30,8 +30,10 @@
 namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
 using testing_support::FakeTicks;
+using testing_support::RecordedLaunches;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+using testing_support::WriteKeyedStrip;
 
 namespace {
 
@@ -49,22 +51,6 @@ const std::string ClickYes = "Click Yes to check it out now!";
 
 const std::string Announcement = "v2good*https://example.org/get";
 const std::string NewsItem = "news*Gems on sale<BR><B>today</B>*https://example.org/sale";
-
-using testing_support::CopyFromData;
-
-void WriteStrip(const std::string& file, int frames)
-{
-    SDL_Surface* s = testing_support::NewSurface32(ButtonW * frames, ButtonH);
-    for (int i = 0; i < frames; ++i) {
-        SDL_Rect r{static_cast<Sint16>(i * ButtonW), 0, ButtonW, ButtonH};
-        SDL_FillRect(s, &r, SDL_MapRGB(s->format, static_cast<Uint8>(60 * i + 40), 200, 80));
-    }
-    // The pixel at 0, 0 is the colour key.
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
-    SDL_SaveBMP(s, file.c_str());
-    SDL_FreeSurface(s);
-}
 
 // A menu of the update button alone; stored is the "promolink" "url" line, none when empty.
 std::string MenuFile(const std::string& stored)
@@ -96,19 +82,6 @@ bool Ends(WebUpdater* updater)
     }
     return !updater->IsRunning();
 }
-
-// Records every address handed to the browser.
-struct Launches {
-    Launches()
-    {
-        UrlLauncher::SetLauncher([this](const std::string& address) {
-            addresses.push_back(address);
-            return true;
-        });
-    }
-    ~Launches() { UrlLauncher::SetLauncher(nullptr); }
-    std::vector<std::string> addresses;
-};
 
 // The shell with the splash cut short; a game hands straight back to the shell.
 class NoticeScript : public AppScript {
@@ -170,11 +143,7 @@ class UpdateNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CopyFromData("fonts/arial.ttf");
-        for (const char* image : {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif",
-                                  "dcheck.gif", "dicon.gif"}) {
-            CopyFromData(std::string("images/") + image);
-        }
+        testing_support::CopyStartupMedia();
         Settings("allowwebupdater=0\r\n");
         fs::create_directories("cfg");
         fs::create_directories("debug");
@@ -217,8 +186,8 @@ protected:
         } else if (app->_webUpdater) {
             ASSERT_TRUE(Ends(app->_webUpdater));
         }
-        WriteStrip("button.bmp", 4);
-        WriteStrip("back.bmp", 1);
+        WriteKeyedStrip("button.bmp", 4, ButtonW, ButtonH);
+        WriteKeyedStrip("back.bmp", 1, ButtonW, ButtonH);
         script = std::make_unique<NoticeScript>(app.get());
         app->_animationManager->SetScript(script.get());
         ASSERT_TRUE(RunTo(AppStateMenuReady));
@@ -376,7 +345,7 @@ TEST_F(UpdateNoticeTest, YesAndTheLinkLineOpenTheNoticesAddressAndNoLightsTheBut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Launches launches;
+        RecordedLaunches launches;
         Open(MenuFile("0"), c.notice);
         ASSERT_TRUE(BoxOpen());
         ClickBoxItem(c.item);
@@ -553,7 +522,7 @@ TEST_F(UpdateNoticeTest, ANoticeWithoutAWebAddressOpensNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Launches launches;
+        RecordedLaunches launches;
         Open(MenuFile("0"), c.notice);
         ASSERT_TRUE(BoxOpen());
         ClickBoxItem(UpdateNotice::LinkLine);

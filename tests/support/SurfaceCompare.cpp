@@ -200,4 +200,17 @@ std::vector<std::string> SurfaceToPattern(SDL_Surface* s, const std::map<char, C
     return ::testing::AssertionFailure() << "colour " << text(actual) << ", expected " << text(expected);
 }
 
+void WriteKeyedStrip(const std::string& file, int frames, int w, int h)
+{
+    SDL_Surface* s = NewSurface32(w * frames, h);
+    for (int i = 0; i < frames; ++i) {
+        SDL_Rect r{static_cast<Sint16>(i * w), 0, static_cast<Uint16>(w), static_cast<Uint16>(h)};
+        SDL_FillRect(s, &r, SDL_MapRGB(s->format, static_cast<Uint8>(60 * i + 40), 200, 80));
+    }
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
+    SDL_SaveBMP(s, file.c_str());
+    SDL_FreeSurface(s);
+}
+
 } // namespace testing_support

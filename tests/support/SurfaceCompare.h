@@ -29,6 +29,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // filled with zero.
 SDL_Surface* NewSurface32(int w, int h, bool alpha = false);
 
+// A BMP strip of frames of w x h in solid colours side by side; the pixel at 0, 0 is magenta,
+// the colour key of a keyed picture.
+void WriteKeyedStrip(const std::string& file, int frames, int w, int h);
+
 // A surface drawn from rows of characters, each mapped to a colour by the palette; in the
 // 32-bit format of NewSurface32 or in fmt when given.
 SDL_Surface* SurfaceFromPattern(const std::vector<std::string>& rows,

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/platform/UrlLauncher.h"
 #include "framework/runtime/Debug.h"
 
 namespace testing_support {
@@ -173,6 +174,25 @@ void CopyWithMedia(const std::string& cfg)
                 CopyFromData(name);
             }
         }
+    }
+}
+
+RecordedLaunches::RecordedLaunches()
+{
+    UrlLauncher::SetLauncher([this](const std::string& address) {
+        addresses.push_back(address);
+        return answer;
+    });
+}
+
+RecordedLaunches::~RecordedLaunches() { UrlLauncher::SetLauncher(nullptr); }
+
+void CopyStartupMedia()
+{
+    CopyFromData("fonts/arial.ttf");
+    for (const char* image :
+         {"dback.gif", "dok.gif", "dcancel.jpg", "dyes.gif", "dno.gif", "dradio.gif", "dcheck.gif", "dicon.gif"}) {
+        CopyFromData(std::string("images/") + image);
     }
 }
 

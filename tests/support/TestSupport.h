@@ -17,6 +17,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 void CopyFromData(const std::string& relative);
 // A shipped configuration file with every image, font and sound of the data set that it names.
 void CopyWithMedia(const std::string& cfg);
+// What the engine's start-up loads from the data set: the default font and the stock dialog
+// images of the three dialog looks.
+void CopyStartupMedia();
 bool Exists(const std::string& path);
 // A mono 16-bit PCM WAV file of a quiet square wave.
 void WriteWav(const std::string& path, int milliseconds, int frequency);
@@ -35,6 +38,18 @@ public:
 
 private:
     unsigned long _savedLimit;
+};
+
+// While it lives every address handed to the browser is recorded instead of opened; the
+// launch answers `answer`.
+struct RecordedLaunches {
+    RecordedLaunches();
+    ~RecordedLaunches();
+    RecordedLaunches(const RecordedLaunches&) = delete;
+    RecordedLaunches& operator=(const RecordedLaunches&) = delete;
+
+    std::vector<std::string> addresses;
+    bool answer = true;
 };
 
 // Replaces the system tick source for the life of the object; time moves only when told.
