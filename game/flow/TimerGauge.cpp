@@ -90,8 +90,12 @@ int TimerGauge::Clamp(int value) const
 
 int TimerGauge::SetValue(int value)
 {
-    _value = Clamp(value);
-    Repaint();
+    // The round timer sets the value at every tick; the tongue moves only every few.
+    const int clamped = Clamp(value);
+    if (clamped != _value) {
+        _value = clamped;
+        Repaint();
+    }
     return _value;
 }
 
