@@ -14,6 +14,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
+#include "game/flow/ReadySetGo.h"
 
 namespace {
 
@@ -610,6 +611,11 @@ void GameBoard::TimesUp(int timerValue)
     }
     _closed = true;
     _timeUpBegun = false;
+    if (ReadySetGo* banner = _script ? _script->_banner : nullptr) {
+        banner->SetCast(GetCast());
+        banner->ShowText(ReadySetGo::PictureTimesUp, ReadySetGo::StyleSlide);
+        banner->Show();
+    }
     Sound::Play("AU_TIMESUP", 0);
 }
 

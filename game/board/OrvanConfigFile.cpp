@@ -601,4 +601,7 @@ void OrvanConfigFile::ReadText()
     };
     for (const auto& text : texts)
         this->*text.member = ReadString("text", text.key, "0");
+    // Data sets older than the message still say something a player can read.
+    _textBadBoard1 = ReadString("text", "badboard1", "This board could not be loaded.");
+    _textBadBoard2 = ReadString("text", "badboard2", "Your progress is kept. Back to the menu.");
 }

@@ -324,6 +324,9 @@ public:
     std::string _textEndGame4;
     std::string _textAlsoLose;
     std::string _textEmpty;
+    // The message of a board that would not load.
+    std::string _textBadBoard1;
+    std::string _textBadBoard2;
 
 private:
     int ReadInt(const std::string& section, const std::string& key, int defaultValue);

@@ -74,6 +74,7 @@ bool OrvanGameLogic::LoadBoard(RoundInfo* round)
     }
 
     _movesMade = 0;
+    _settleCount = 0;
     ClearPossibleMoves();
     SetRoundScore(0);
     FreeGrids();

@@ -117,6 +117,8 @@ public:
     int _badges = 0;
     int _startCycle = 0;
     int _cycle = 0;
+    // The cycle the level screens show; it follows _cycle when the progress is read.
+    int _displayCycle = 0;
     int _level = 0;
     int _round = 0;
     int _levelStartScore = 0;
@@ -135,6 +137,8 @@ public:
     std::vector<char> _gemString;
     bool _filling = false;
     int _movesMade = 0;
+    // Settled moves of the current board.
+    int _settleCount = 0;
     std::vector<int> _readPos;
     int** _gems = nullptr;
     int** _cellStates = nullptr;

@@ -27,6 +27,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 #include "game/flow/BonusImage.h"
+#include "game/flow/LevelDialog.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "game/flow/ReadySetGo.h"
 #include "game/flow/Statue.h"
@@ -175,25 +176,17 @@ void OrvanScript::InitGame()
 
 void OrvanScript::ResetRound()
 {
-    ClearRoundState();
-}
-
-template <class T>
-void OrvanScript::DropMember(T*& member)
-{
-    if (member && !(_gameCast && _gameCast->Contains(member))) {
-        if (_gameCast) {
-            // It may be on its way out of the cast, which then deletes it.
-            _gameCast->SafeDelete(member);
-        } else {
-            delete member;
-        }
+    // Nothing of the board torn down may hear the round's time again.
+    if (_roundTimer && _roundTimer->Started()) {
+        _roundTimer->Stop(false);
     }
-    member = nullptr;
+    ClearRoundState();
 }
 
 void OrvanScript::DestroyGame()
 {
+    // A round decided but not yet recorded is recorded now, once.
+    SettlePendingRound();
     // Leaving in the middle of a board from the fifth move on costs a life and keeps the points.
     if (_roundInProgress && !_replayMode && _logic && _logic->_movesMade >= CostlyMove) {
         _logic->_roundStartScore = _logic->GetScore();
@@ -222,6 +215,7 @@ void OrvanScript::DestroyGame()
     delete _messageBoxes;
     _messageBoxes = nullptr;
     DropMember(_gameMenu);
+    DropMember(_levelDialog);
     // The round timer reports to the gauge: it goes first, so it never reaches a deleted one.
     delete _roundTimer;
     _roundTimer = nullptr;
@@ -276,6 +270,8 @@ void OrvanScript::DeleteBoard()
     if (_timerGauge) {
         _timerGauge->SetBoard(nullptr);
     }
+    // Its gems go with it.
+    _hintItemA = _hintItemB = _tutorialItemA = _tutorialItemB = nullptr;
     GameBoard* board = _board;
     _board = nullptr;
     delete board;
@@ -320,24 +316,6 @@ void OrvanScript::AfterRoundSweeps()
     RestartSweep();
 }
 
-void OrvanScript::DoState(int state)
-{
-    AnimatedAppScript::DoState(state);
-    switch (state) {
-    case GameStateBeginRefill:
-        BeginRefill();
-        break;
-    case GameStateRefill:
-        Refill();
-        break;
-    case GameStateMoveSettled:
-        MoveSettled();
-        break;
-    default:
-        break;
-    }
-}
-
 void OrvanScript::ButtonClicked(int id, int button)
 {
     AppScript::ButtonClicked(id, button);
@@ -369,97 +347,6 @@ void OrvanScript::DialogDetached(int dialog)
 void OrvanScript::DialogDetached(StageDialog* dialog, int id, bool popup)
 {
     DialogAttachListener::DialogDetached(dialog, id, popup);
-}
-
-void OrvanScript::BeginRefill()
-{
-    _movingGems = 0;
-    _landedGems = 0;
-    ChangeState(GameStateRefill);
-}
-
-void OrvanScript::Refill()
-{
-    if (!_board) {
-        return;
-    }
-    for (int r = 0; r < _board->GetRows(); ++r) {
-        for (int c = 0; c < _board->GetColumns(); ++c) {
-            Item* item = _board->GetItem(c, r);
-            OrvanSpace* space = _board->GetSpace(c, r);
-            if (!item || !space) {
-                continue;
-            }
-            if (item->GetY() != space->GetY()) {
-                ++_movingGems;
-                item->SetCueListener(this);
-                item->SetMoveCue();
-                item->MoveTo(space->GetX(), space->GetY(), item->_isNew ? NewGemGlideMs : FallGlideMs, false,
-                             GlideSpeed);
-            }
-            item->_isNew = false;
-            item->_restoreImages = false;
-        }
-    }
-    if (_movingGems == 0) {
-        ChangeState(GameStateMoveSettled);
-    }
-}
-
-void OrvanScript::Cue(CastMember* member, int code, int extra)
-{
-    AppScript::Cue(member, code, extra);
-    if (code != CueMoveEnded || GetState() != GameStateRefill || _landedGems >= _movingGems) {
-        return;
-    }
-    ++_landedGems;
-    if (_landedGems == _movingGems) {
-        ChangeState(GameStateMoveSettled, SettleDelayMs);
-    }
-}
-
-void OrvanScript::MoveSettled()
-{
-    if (!_logic || !_board) {
-        return;
-    }
-    if (_logic->ResolveCascade() > 0) {
-        Sound::Play("AU_MATCH2", 0);
-        _board->RemoveMatchedItems();
-        return;
-    }
-    _moveInProgress = false;
-    if (_logic->CountGoalsLeft() == 0) {
-        // The round is won; what follows belongs to the end of the round.
-        _board->AllowMoves(false);
-        return;
-    }
-    if (_board->_timeUpBegun) {
-        _board->TimesUp(_board->_timerId);
-        return;
-    }
-    if (_logic->FindPossibleMoves(false)) {
-        _board->AllowMoves(true);
-        ChangeState(GameStatePlay);
-        return;
-    }
-    NoMovesLeft();
-}
-
-void OrvanScript::NoMovesLeft()
-{
-    if (_gameCast) {
-        _gameCast->CancelDragging();
-        _gameCast->CancelTracking();
-    }
-    CloseDialogs();
-    if (_logic->_roundOver) {
-        return;
-    }
-    _logic->_roundOver = true;
-    _board->AllowMoves(false);
-    AllowRestart(false);
-    Sound::Play("AU_TIMESUP", 0);
 }
 
 bool OrvanScript::ShowHint(int hint, int, int)
@@ -530,17 +417,36 @@ bool OrvanScript::OpenPlayerConfig()
     delete _playerConfig;
     _playerConfig = nullptr;
     const std::string file = _framework ? _framework->GetPlayerFileName() : "";
+    bool restarted = false;
     if (file.empty()) {
         // A file without a name would be written as a bare twin in the game folder.
         DebugVar(-1, "WARNING: No player: the progress is neither read nor saved");
-        return false;
+    } else {
+        _playerConfig = new PlayerConfigFile(file);
+        DumpPlayerConfig();
+        if (_logic) {
+            restarted = _playerConfig->Load(*_logic, ProgressOf(*this), _replayMode);
+        }
     }
-    _playerConfig = new PlayerConfigFile(file);
-    DumpPlayerConfig();
     if (!_logic) {
         return false;
     }
-    const bool restarted = _playerConfig->Load(*_logic, ProgressOf(*this), _replayMode);
+    if (_logic->_level < 1 || _logic->_round < 1 || _logic->_cycle < 1) {
+        _logic->_level = _logic->_round = _logic->_cycle = 1;
+    }
+    // A board chosen in the meantime, by the replay dialog or a developer key.
+    if (_pendingLevel != 0) {
+        _logic->_level = _pendingLevel;
+    }
+    if (_pendingRound != 0) {
+        ClampRound(_logic->_level, _pendingRound);
+        _logic->_round = _pendingRound;
+    }
+    if (_pendingCycle != 0) {
+        _logic->_cycle = _pendingCycle;
+    }
+    _pendingLevel = _pendingRound = _pendingCycle = 0;
+    _logic->_displayCycle = _logic->_cycle;
     if (restarted) {
         SavePlayerState();
     }

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "framework/shell/AnimatedAppScript.h"
+#include "framework/stage/Cast.h"
 #include "framework/stage/StageListeners.h"
 
+class AnimationManager;
 class Cast;
 class CastMember;
 class CastMemberButton;
@@ -19,6 +21,7 @@ class GameTime;
 class HighScores;
 class Image;
 class Item;
+class LevelDialog;
 class Marker;
 class MenuDialog;
 class MessageBoxFactory;
@@ -48,16 +51,70 @@ public:
         GameStateCreateObjects = 100,
         GameStateResetBoard = 101,
         GameStateLoadPlayer = 102,
+        GameStateIntroBackground = 103,
+        GameStateIntroFadeIn = 104,
+        GameStateIntroDialog = 105,
+        GameStateIntroFadeOut = 106,
         GameStateCreateHud = 107,
         GameStateSetupRound = 108,
+        GameStateRoundImage = 109,
+        GameStateStampRoundImage = 110,
+        GameStatePrepareRound = 111,
+        GameStateOpenTimer = 112,
         GameStateFillBoard = 113,
+        GameStateBuriedAppear = 114,
+        GameStateDropIn = 115,
+        GameStateReady = 116,
+        GameStateGo = 117,
         GameStateBeginRefill = 118,
         GameStateRefill = 119,
         GameStateMoveSettled = 120,
         GameStatePlay = 121,
+        GameStateRoundWon = 122,
         GameStateCountBonus = 123,
+        GameStateCollectBonus = 124,
         GameStateStatueReward = 125,
+        GameStateBonusDone = 126,
+        GameStateRoundLost = 128,
+        GameStateEndRound = 129,
+        GameStateStatueWin = 130,
+        GameStateStatueEyes = 131,
+        GameStateAdvanceLevel = 132,
+        GameStateEndRoundDialog = 133,
+        GameStateFadeOut = 134,
+        GameStateNextBackground = 135,
+        GameStateLevelDialog = 136,
+        GameStateNextRound = 137,
+        GameStateStartOver = 138,
+        GameStateLeaveBoard = 139,
+        GameStateDropOut = 140,
+        GameStateShowDoneCells = 141,
+        GameStateDeleteBoard = 142,
+        GameStateResetRound = 143,
+        GameStateBoardOut = 144,
+        GameStateNextBoard = 145,
+        GameStateLeave = 146,
     };
+
+    // The ids the game gives its dialogs and message boxes.
+    enum GameDialogId {
+        DialogIdGameHighScores = 7,
+        DialogIdGameReplay = 8,
+        DialogIdEndRound = 100,
+        DialogIdReturnToMenu = 101,
+        DialogIdLevel = 102,
+        DialogIdGameMenu = 103,
+        DialogIdReplayConfirm = 104,
+        DialogIdRestart = 105,
+        DialogIdSkipBoard = 106,
+        DialogIdHint = 107,
+        // A board that would not load: the game goes back to the menu.
+        DialogIdBoardFailed = 108,
+    };
+
+    // How a round ended, from the moment it is decided until its scores, lives and progress
+    // are recorded; a game torn down in between records it then.
+    enum class RoundOutcome { Open, Won, Lost };
 
     static constexpr int HintCount = 8;
     // The hint that may be shown again and again.
@@ -98,6 +155,7 @@ public:
     void DialogItemSet(int dialog, int item, int value, bool state) override;
     void DialogDetached(int dialog) override;
     void DialogDetached(StageDialog* dialog, int id, bool popup) override;
+    void DialogButtonClicked(int dialog, int button, int extra) override;
 
     // Runs on the loading thread, or on the main thread when there is none. The readers are
     // made once; a second call makes nothing and answers 0.
@@ -205,6 +263,7 @@ public:
     CastMemberText* _scoreText = nullptr;
 
     MenuDialog* _gameMenu = nullptr;
+    LevelDialog* _levelDialog = nullptr;
     // The hint whose popup is open, 0 for none.
     int _hintKind = 0;
 
@@ -225,6 +284,11 @@ public:
     bool _livesShownLess = false;
     bool _fiveMoveSaved = false;
     bool _boardGone = true;
+    // The round's outcome is decided (won, or lost to time, moves or a costly leave) and not yet
+    // recorded; the last round of a level won and the level not yet advanced. A game torn down
+    // in between does the bookkeeping then, once.
+    bool _roundDecided = false;
+    bool _levelAdvancePending = false;
     // A player's move is being resolved.
     bool _moveInProgress = false;
 
@@ -266,10 +330,58 @@ public:
     bool _overlaysMade = false;
 
 private:
+    // The paused check of the round states: true, with the state due again, while paused.
+    bool WaitWhilePaused();
+    AnimationManager* Stage();
+    int MenuFadeTime();
+    // The round's time with the extra of the later cycles.
+    int RoundTimeMs() const;
+    void ResetGameFlags();
+    void StateCreateObjects();
+    void StateLoadPlayer();
+    void StateIntroBackground();
+    void ShowLevelDialog(bool opening);
+    void StateSetupRound();
+    void SetUpStatuePieces();
+    // A board that would not load: a message, then back to the menu.
+    void BoardFailed();
+    void StateRoundImage();
+    void StateStampRoundImage();
+    void StatePrepareRound();
+    void StateOpenTimer();
+    void StateFillBoard();
+    void StateBuriedAppear();
+    void StateDropIn();
+    void StateReady();
+    void StateGo();
+    void StartPlay();
+    bool ShowBanner(int picture, int style);
+    void TakeBannerOff();
+    void BannerDone(int picture);
+    bool ShowHintAt(int hint, Item* item);
     void BeginRefill();
     void Refill();
     void MoveSettled();
+    void LeaveBoardNow();
+    void StopRound();
+    void RoundWonByGoals();
+    void FinishTimeUp();
     void NoMovesLeft();
+    void StatePlay();
+    // True while the first board's pointing hint is still to come.
+    bool TutorialHints();
+    void IdleHint(int timeLeft, bool firstHint);
+    void StateRoundWon();
+    void StateCountBonus();
+    void StateStatueReward();
+    void StateRoundLost();
+    void StateStatueEyes();
+    // Scores, lives and progress of the decided round; answers the state that follows.
+    int RecordRoundEnd();
+    // What a decided round still owes, for a game torn down before it was recorded.
+    void SettlePendingRound();
+    void StateLeave();
+    void PlayLevelSound(const char* pattern);
     void ClearRoundState();
     void SweepStep();
     void AfterRoundSweeps();
@@ -282,3 +394,17 @@ private:
     template <class T>
     void DropMember(T*& member);
 };
+
+template <class T>
+inline void OrvanScript::DropMember(T*& member)
+{
+    if (member && !(_gameCast && _gameCast->Contains(member))) {
+        if (_gameCast) {
+            // It may be on its way out of the cast, which then deletes it.
+            _gameCast->SafeDelete(member);
+        } else {
+            delete member;
+        }
+    }
+    member = nullptr;
+}

@@ -19,6 +19,14 @@ public:
         StyleSlide = 2,
         StylePulse = 3,
     };
+    // The pictures, by the number their cue carries.
+    enum PictureNumber {
+        PictureNoMoves = 1,
+        PictureReady = 2,
+        PictureGo = 3,
+        PictureTimesUp = 5,
+        PictureRoundWon = 6,
+    };
 
     static constexpr int FirstPicture = 1;
     static constexpr int LastPicture = 6;

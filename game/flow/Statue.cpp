@@ -205,7 +205,7 @@ void Statue::StartReward()
     if (!_image) {
         DebugVar(-1, "StartReward _img was NULL - cannot start the statue animations");
         // The script waits for the reward's end: without a picture there is nothing to wait for.
-        MoveScriptOn(_framework, ScriptStateRewardDone, 1, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateBonusDone, 1, *this);
         return;
     }
     CancelFade();
@@ -216,7 +216,7 @@ void Statue::StartWin()
 {
     if (_pieces.empty()) {
         DebugVar(-1, "WARNING: StartWin: the statue has no pieces to run through");
-        MoveScriptOn(_framework, ScriptStateStatueEyes, 1, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateStatueEyes, 1, *this);
         return;
     }
     CancelFade();
@@ -292,7 +292,7 @@ void Statue::DoState(int state)
         SetAlpha(255);
         PlayLevelSound("AU_STATUE_PUNCTUATE%d");
         BecomeIdle();
-        MoveScriptOn(_framework, ScriptStateRewardDone, 1, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateBonusDone, 1, *this);
         break;
     case StepWinStart:
         SetAlpha(255);
@@ -307,7 +307,7 @@ void Statue::DoState(int state)
         break;
     case StepWinEnd:
         BecomeIdle();
-        MoveScriptOn(_framework, ScriptStateStatueEyes, WinReportMs, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateStatueEyes, WinReportMs, *this);
         break;
     case StepGlowStart:
         if (HighDetail()) {

@@ -18,10 +18,6 @@ class OrvanScript;
 // application, and the level's sound names.
 namespace statue_support {
 
-// The script states the statue's animations lead to.
-constexpr int ScriptStateRewardDone = 126;
-constexpr int ScriptStateStatueEyes = 131;
-constexpr int ScriptStateAdvanceLevel = 132;
 // A step that finds the game paused runs again after this long.
 constexpr int PausedRetryMs = 100;
 

@@ -8,6 +8,7 @@
 #include "game/board/GameMemberType.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanGameLogic.h"
+#include "game/flow/OrvanScript.h"
 #include "game/flow/Statue.h"
 
 using namespace statue_support;
@@ -91,7 +92,7 @@ void StatueEyes::StartWin()
                  _image ? "no sequence" : "no image");
         _sequence.clear();
         _finaleSoundPending = false;
-        MoveScriptOn(_framework, ScriptStateAdvanceLevel, 1, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateAdvanceLevel, 1, *this);
         return;
     }
     Sound::Init(SoundName("AU_STATUE_WIN%d", number));
@@ -134,7 +135,7 @@ void StatueEyes::DoState(int state)
     case StepEnd:
         Sound::Play(SoundName("AU_STATUE_PUNCTUATE%d", Level()), 0);
         CastMember::ChangeState(StepIdle, 0);
-        MoveScriptOn(_framework, ScriptStateAdvanceLevel, 1, *this);
+        MoveScriptOn(_framework, OrvanScript::GameStateAdvanceLevel, 1, *this);
         break;
     default:
         break;

@@ -319,7 +319,9 @@ void BoardViewTest::Settle()
         if (_board && _board->EffectsRunning() > 0) {
             return true;
         }
-        if (_script->GetNextState() != -1) {
+        // The player's turn runs again and again by itself: the board is at rest in it.
+        const int next = _script->GetNextState();
+        if (next != -1 && next != OrvanScript::GameStatePlay) {
             return true;
         }
         for (CastMember* member : _cast->GetCastMembers()) {

@@ -527,7 +527,15 @@ const TextKey kScreenTexts[] = {
     {"text", "endgame4", &OrvanConfigFile::_textEndGame4},
     {"text", "alsolose", &OrvanConfigFile::_textAlsoLose},
     {"text", "empty", &OrvanConfigFile::_textEmpty},
+    {"text", "badboard1", &OrvanConfigFile::_textBadBoard1},
+    {"text", "badboard2", &OrvanConfigFile::_textBadBoard2},
 };
+
+// Texts that a player would otherwise see as "0": they have words of their own.
+bool HasOwnDefault(const TextKey& text)
+{
+    return text.member == &OrvanConfigFile::_textBadBoard1 || text.member == &OrvanConfigFile::_textBadBoard2;
+}
 
 std::string Numbered(const char* pattern, int n)
 {
@@ -611,8 +619,12 @@ TEST_F(ScreenSections, TakeTheirDefaultsWithoutTheirKeys)
         EXPECT_EQ(config.*number.member, 0) << number.section << "/" << number.key;
     for (const ColorKey& colour : kScreenColors)
         EXPECT_TRUE(config.*colour.member == Color(0, 0, 0, 255)) << colour.section << "/" << colour.key;
-    for (const TextKey& text : kScreenTexts)
-        EXPECT_EQ(config.*text.member, "0") << text.section << "/" << text.key;
+    for (const TextKey& text : kScreenTexts) {
+        if (HasOwnDefault(text))
+            EXPECT_NE(config.*text.member, "0") << text.section << "/" << text.key;
+        else
+            EXPECT_EQ(config.*text.member, "0") << text.section << "/" << text.key;
+    }
     EXPECT_EQ(config._bigTextScale, 0.0);
     EXPECT_EQ(config._endRoundStoryDim, Dimension(0, 0));
     for (Font* font : {config._scoreFont, config._replayFont1, config._replayFont2, config._endRoundFont1,

@@ -18,7 +18,11 @@ void StateRecordingScript::DoState(int state)
 {
     GameTime* clock = GetClock();
     ran.emplace_back(state, clock ? static_cast<unsigned int>(clock->Time()) : 0);
-    OrvanScript::DoState(state);
+    if (runGameStates || state < GameStateCreateObjects) {
+        OrvanScript::DoState(state);
+    } else {
+        AnimatedAppScript::DoState(state);
+    }
 }
 
 std::vector<unsigned int> StateRecordingScript::RanAt(int state) const

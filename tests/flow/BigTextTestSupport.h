@@ -47,6 +47,8 @@ public:
     std::vector<unsigned int> RanAt(int state) const;
 
     std::vector<std::pair<int, unsigned int>> ran;
+    // Off: the game's own states are only recorded, for tests of one member on its own.
+    bool runGameStates = true;
 };
 
 // The round screen on the dummy screen and audio device: the shipped game configuration with

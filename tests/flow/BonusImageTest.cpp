@@ -19,6 +19,13 @@ namespace {
 
 class BonusImageTest : public BigTextTest {
 protected:
+    void SetUp() override
+    {
+        BigTextTest::SetUp();
+        // The counter alone: the round's states that would count and collect it stay still.
+        _script->runGameStates = false;
+    }
+
     // As the round's end makes it: the script's bonus counter on the game cast.
     BonusImage* Make()
     {

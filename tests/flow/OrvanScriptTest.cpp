@@ -148,7 +148,9 @@ protected:
         _app->script = _script.get();
         _stage->SetCast(_gameCast);
         _stage->SetScript(_script.get());
-        _script->ChangeState(OrvanScript::GameStatePlay);
+        // Past the shell's states, in the one game state that does nothing by itself.
+        constexpr int IdleGameState = 127;
+        _script->ChangeState(IdleGameState);
     }
 
     void Frame(unsigned int ms)

@@ -369,12 +369,12 @@ TEST_F(StatueTest, TheRewardFlickersTheNewPieceInAndHandsOnToTheScriptAfterItsFa
             if (statue->GetState() >= Statue::StepRewardStart && statue->GetState() < Statue::StepRewardEnd) {
                 brightest = std::max(brightest, statue->GetAlpha());
             }
-            return ScriptRan(statue_support::ScriptStateRewardDone);
+            return ScriptRan(OrvanScript::GameStateBonusDone);
         },
         5000));
     // 3520 ms of fades and delays, and a 1 ms frame for each of the 25 steps that follow a
     // fade's cue at once and for the script's own step.
-    const long long took = _script->RanAt(statue_support::ScriptStateRewardDone) - start;
+    const long long took = _script->RanAt(OrvanScript::GameStateBonusDone) - start;
     EXPECT_EQ(took, 3520 + 25 + 1);
     EXPECT_EQ(brightest, StatueAlpha);
     EXPECT_EQ(statue->GetAlpha(), 255);
@@ -436,7 +436,7 @@ TEST_F(StatueTest, TheWinRunShowsThePiecesBackwardsThenForwardsAndTheEyesFollowA
     statue->StartWin();
     Frame(1);
     const unsigned int start = Now();
-    ASSERT_TRUE(RunUntil([&] { return ScriptRan(statue_support::ScriptStateStatueEyes); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return ScriptRan(OrvanScript::GameStateStatueEyes); }, 5000));
     EXPECT_EQ(statue->GetAlpha(), 255);
 
     std::vector<int> order;
@@ -452,7 +452,7 @@ TEST_F(StatueTest, TheWinRunShowsThePiecesBackwardsThenForwardsAndTheEyesFollowA
             << "piece " << i;
     }
     // The last piece stands its 150 ms, then the script is told to go on a second later.
-    const long long reported = _script->RanAt(statue_support::ScriptStateStatueEyes);
+    const long long reported = _script->RanAt(OrvanScript::GameStateStatueEyes);
     EXPECT_NEAR(static_cast<double>(reported - statue->shown.back().second), 150 + 1000, 3);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"AU_STATUE_AMB1", "AU_STATUE_AMB1"}));
 }
@@ -469,7 +469,7 @@ TEST_F(StatueTest, AWinRunWithoutPiecesHandsOnToTheEyesAtOnce)
     statue->StartWin();
     Frame(1);
     Frame(1);
-    EXPECT_TRUE(ScriptRan(statue_support::ScriptStateStatueEyes));
+    EXPECT_TRUE(ScriptRan(OrvanScript::GameStateStatueEyes));
     EXPECT_EQ(statue->GetState(), Statue::StepIdle);
     EXPECT_TRUE(DebugLogContains("the statue has no pieces"));
 }
@@ -552,7 +552,7 @@ TEST_F(StatueTest, ARewardStartedDuringTheStopsFadeOutIsNotHiddenByIt)
     statue->StopAnimations();
     Run(100);
     statue->StartReward();
-    ASSERT_TRUE(RunUntil([&] { return ScriptRan(statue_support::ScriptStateRewardDone); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return ScriptRan(OrvanScript::GameStateBonusDone); }, 5000));
     EXPECT_TRUE(statue->IsVisible());
     EXPECT_EQ(statue->GetAlpha(), 255);
 }
@@ -573,12 +573,12 @@ TEST_F(StatueTest, TheEyesPlayTheirSequenceOneStepAtATimeThenPunctuateAndAdvance
         frames.push_back(Shown(eyes));
     }
     EXPECT_EQ(frames, (std::vector<int>{-1, -1, 1, 2, -1}));
-    EXPECT_FALSE(ScriptRan(statue_support::ScriptStateAdvanceLevel));
+    EXPECT_FALSE(ScriptRan(OrvanScript::GameStateAdvanceLevel));
     EXPECT_EQ(Heard(), (std::vector<std::string>{"AU_STATUE_WIN1"})) << "the sound frame is 2";
     Run(EyeSpeed);
     Frame(1);
     EXPECT_EQ(Heard().back(), "AU_STATUE_PUNCTUATE1");
-    EXPECT_TRUE(ScriptRan(statue_support::ScriptStateAdvanceLevel));
+    EXPECT_TRUE(ScriptRan(OrvanScript::GameStateAdvanceLevel));
     EXPECT_EQ(eyes->GetState(), StatueEyes::StepIdle);
 }
 
@@ -589,7 +589,7 @@ TEST_F(StatueTest, OnLevelThreeTheEyesFlareAtTheStartAndCrackleAtEveryFive)
     Level()._statueEyesSoundFrame = 2;
     StatueEyes* eyes = MakeEyes();
     eyes->StartWin();
-    ASSERT_TRUE(RunUntil([&] { return ScriptRan(statue_support::ScriptStateAdvanceLevel); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return ScriptRan(OrvanScript::GameStateAdvanceLevel); }, 2000));
     // The strip has four frames: the fives show the last one.
     EXPECT_EQ(HeardCount("AU_STATUE_WIN3_FLARE"), 1);
     EXPECT_EQ(HeardCount("AU_STATUE_WIN3_CRACKLE"), 2);
@@ -617,7 +617,7 @@ TEST_P(StatueFinaleTest, OnTheLastLevelTheCyclesSequenceAndFinalePlayWithoutTheF
     Frame(1);
     Run(EyeSpeed);
     EXPECT_EQ(Heard(), (std::vector<std::string>{c.finale})) << "at the first eye step";
-    ASSERT_TRUE(RunUntil([&] { return ScriptRan(statue_support::ScriptStateAdvanceLevel); }, 2000));
+    ASSERT_TRUE(RunUntil([&] { return ScriptRan(OrvanScript::GameStateAdvanceLevel); }, 2000));
     EXPECT_EQ(HeardCount(c.finale), 1);
     EXPECT_EQ(HeardCount("AU_STATUE_WIN5"), 0);
     EXPECT_EQ(Heard().back(), "AU_STATUE_PUNCTUATE5");
@@ -666,7 +666,7 @@ TEST_F(StatueTest, AStatueWithoutAPictureLogsAndTheRoundGoesOnWithoutItsReward)
     EXPECT_TRUE(DebugLogContains("StartReward _img was NULL - cannot start the statue animations"));
     Frame(1);
     Frame(1);
-    EXPECT_TRUE(ScriptRan(statue_support::ScriptStateRewardDone));
+    EXPECT_TRUE(ScriptRan(OrvanScript::GameStateBonusDone));
     EXPECT_EQ(statue->GetState(), Statue::StepIdle);
     EXPECT_TRUE(Heard().empty());
 }
@@ -697,7 +697,7 @@ TEST_P(StatueEyesFaultTest, EyesThatCannotPlayTheirSequenceStillAdvanceTheLevel)
         frames.push_back(Shown(eyes));
     }
     EXPECT_EQ(frames, c.frames);
-    ASSERT_TRUE(RunUntil([&] { return ScriptRan(statue_support::ScriptStateAdvanceLevel); }, 500));
+    ASSERT_TRUE(RunUntil([&] { return ScriptRan(OrvanScript::GameStateAdvanceLevel); }, 500));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -146,6 +146,8 @@ TEXTS = [
     ("endgame4", "Restart anyway?"),
     ("alsolose", "Restarting now costs one life."),
     ("empty", "- - -"),
+    ("badboard1", "This board could not be loaded."),
+    ("badboard2", "Your progress is kept. Back to the menu."),
 ]
 
 
