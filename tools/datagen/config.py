@@ -103,7 +103,7 @@ def level_section(level):
         ("img", images.level_background(level.number)),
         ("music", "music/level%d.ogg" % level.number),
         ("firstitemnum", level.values["firstitemnum"]),
-    ] + GAME_OVER_BUTTONS + statues.level_pairs(level)
+    ] + GAME_OVER_BUTTONS + screens.level_pairs(level.number) + statues.level_pairs(level)
     for rnd in level.rounds:
         n = rnd.number
         pairs.append(("r%dimg" % n, images.round_picture(level.number, n)))

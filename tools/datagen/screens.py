@@ -193,6 +193,8 @@ def files():
     }
     for r in range(1, 6):
         out["rp-radio%d" % r] = "images/brank%d.gif" % r
+    for level in range(1, 6):
+        out["ld-level%d" % level] = "images/between%d.jpg" % level
     for n in HINTS:
         out["hi-hint%d" % n] = "images/hint%d.gif" % n
     return out
@@ -557,18 +559,63 @@ def _scene(level, veil):
     return defs, body + '<rect width="800" height="600" fill="%s" fill-opacity="%.2f"/>' % (mix(t["land"], "#000000", 0.5), veil)
 
 
-def between0():
-    """Opening story and closing screen: a scroll over the dawn shore."""
-    defs, body = _scene(1, 0.25)
-    defs += art.gradient("scr", [(0, "#f8ecc8"), (1, "#dcc088")])
-    body += ('<rect x="96" y="70" width="608" height="440" rx="18" fill="#000000" fill-opacity="0.45" transform="translate(6,8)"/>'
-             '<rect x="96" y="70" width="608" height="440" rx="18" fill="url(#scr)" stroke="#6a4210" stroke-width="4"/>'
-             '<rect x="110" y="84" width="580" height="412" rx="12" fill="none" stroke="#8a5a20" stroke-opacity="0.5" stroke-width="1.5"/>')
+def _scroll():
+    """The parchment scroll the story texts stand on (96,70 to 704,510), between two gold rods."""
+    defs = art.gradient("scr", [(0, "#f8ecc8"), (1, "#dcc088")])
+    body = ('<rect x="96" y="70" width="608" height="440" rx="18" fill="#000000" fill-opacity="0.45" transform="translate(6,8)"/>'
+            '<rect x="96" y="70" width="608" height="440" rx="18" fill="url(#scr)" stroke="#6a4210" stroke-width="4"/>'
+            '<rect x="110" y="84" width="580" height="412" rx="12" fill="none" stroke="#8a5a20" stroke-opacity="0.5" stroke-width="1.5"/>')
     for y in (70, 510):
         body += ('<rect x="80" y="%d" width="640" height="22" rx="11" fill="%s" stroke="#3a2404" stroke-width="2"/>'
                  '<path d="M92,%d L708,%d" stroke="#ffffff" stroke-opacity="0.35" stroke-width="3" stroke-linecap="round"/>'
                  % (y - 11, GOLD, y - 4, y - 4))
-    return 800, 600, defs, body
+    return defs, body
+
+
+# The level dialog keys its picture on the top-left pixel. A JPEG's smooth sky repeats that colour
+# here and there, which would punch holes through the picture; a flat block of the key colour, one
+# whole 8 x 8 JPEG block, decodes to one colour found nowhere else, so only the corner goes.
+KEY_CORNER = '<rect width="8" height="8" fill="%s"/>' % util.KEY_HEX
+
+
+def between0():
+    """Opening story and closing screen: a scroll over the dawn shore."""
+    defs, body = _scene(1, 0.25)
+    sd, sb = _scroll()
+    return 800, 600, defs + sd, body + sb + KEY_CORNER
+
+
+LEVEL_PLATE = (170, 140, 460, 280)
+
+
+def between_level(level, name, board_count):
+    """The picture of the coming level between levels: its scenery with its number, name and boards on
+    a plate. The last level's stands on the story scroll instead, for the rank text and pictures that
+    the level dialog lays over it; its name runs above the scroll."""
+    t = boards.THEMES[level]
+    defs, body = _scene(level, 0.3)
+    defs += art.gradient("blt", [(0, "#fffbe0"), (0.5, "#ffd040"), (1, "#c06a08")])
+    if level == 5:
+        sd, sb = _scroll()
+        return 800, 600, defs + sd, body + sb + title(400, 46, "Level %d: %s" % (level, name), 32, "url(#blt)",
+                                                       stroke="#3a1a00", stroke_w=2.5) + KEY_CORNER
+    x, y, w, h = LEVEL_PLATE
+    pd, pb = art.panel("blp", x, y, w, h, top=t["panel"][0], bottom=t["panel"][1], rx=22, rim_w=5)
+    defs += pd
+    body += ('<rect x="%d" y="%d" width="%d" height="%d" rx="22" fill="#000000" fill-opacity="0.4" transform="translate(6,8)"/>'
+             % (x, y, w, h) + pb)
+    cx = x + w / 2.0
+    body += title(cx, y + 62, "LEVEL %d" % level, 28, GOLD_LIGHT, shadow=0.6)
+    body += title(cx, y + 132, name, 50, "url(#blt)", stroke="#3a1a00", stroke_w=3)
+    body += '<path d="M%d,%d L%d,%d" stroke="%s" stroke-opacity="0.7" stroke-width="2"/>' % (x + 60, y + 158, x + w - 60, y + 158, GOLD)
+    body += title(cx, y + 196, "%d boards lie ahead" % board_count, 20, "#ffffff", shadow=0.6, font=art.BODY_FONT)
+    # the level's gems in a row at the foot of the plate
+    kinds = range(1, 6)
+    for i, kind in enumerate(kinds):
+        gd, gb = gems.gem_frame(kind, "blg%d" % i, scale=0.8)
+        defs += gd
+        body += '<g transform="translate(%.1f,%d)">%s</g>' % (cx - 20 + (i - 2) * 48, y + h - 66, gb)
+    return 800, 600, defs, body + KEY_CORNER
 
 
 def between_back():
@@ -797,6 +844,12 @@ def dialog_sections():
     return [("levelsdialog", levels_dialog), ("replay", replay), ("endround", end_round), ("highscores", high_scores)]
 
 
+def level_pairs(number):
+    """The level dialog's keys of a level's section: the picture shown before the level and its
+    continue button, where the story screens have theirs."""
+    return [("betweenimg", files()["ld-level%d" % number]), ("continuepos", _pt(SCREEN_BUTTON_POS))]
+
+
 def late_sections():
     f = files()
     instruct = [
@@ -861,6 +914,9 @@ def build(ws, out, levels):
 
     util.write_jpeg(ws, _doc(between0()), path("ld-between0"), quality=86)
     util.write_jpeg(ws, _doc(between_back()), path("ld-betweenback"), quality=86)
+    for level in levels:
+        spec = between_level(level.number, level.values["name"], len(level.rounds))
+        util.write_jpeg(ws, _doc(spec), path("ld-level%d" % level.number), quality=86)
     screen_matte = "#1a1a2a"
     keyed(_button("bagain", "Play again", CONTINUE_FACE, SCREEN_BUTTON, 19), "ld-again", screen_matte)
     keyed(_button("bmainmenu", "Main menu", MENU_FACE, SCREEN_BUTTON, 19), "ld-mainmenu", screen_matte)

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataSetSupport.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/stage/AnimationManager.h"
+#include "framework/stage/Audio.h"
+#include "framework/stage/Canvas.h"
+#include "framework/stage/Cast.h"
+#include "framework/stage/Channel.h"
+#include "framework/stage/Font.h"
+#include "game/board/LevelInfo.h"
+#include "game/board/OrvanConfigFile.h"
+#include "game/flow/LevelDialog.h"
+#include "game/flow/StoryConfigFile.h"
+#include "tests/support/TestSupport.h"
+
+using data_testing::Box;
+
+namespace {
+
+// The shipped game configuration and story file through the game's readers, on a stage.
+class LevelDialogData : public data_testing::ShippedStage {
+protected:
+    void SetUp() override
+    {
+        ShippedStage::SetUp();
+        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
+        ASSERT_TRUE(Channel::Allocate(10));
+        _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+        _story = std::make_unique<StoryConfigFile>("cfg/story.cfg", false);
+    }
+    void TearDown() override
+    {
+        _stage->GetCast()->DestroyCastMembers();
+        _story.reset();
+        Channel::StopAll();
+        Channel::Allocate(0);
+        _config.reset();
+        Audio::Close();
+        ShippedStage::TearDown();
+    }
+
+    LevelInfo* Level(int number)
+    {
+        for (LevelInfo* level : _config->_levels) {
+            if (level->_number == number) {
+                return level;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<OrvanConfigFile> _config;
+    std::unique_ptr<StoryConfigFile> _story;
+};
+
+struct Screen {
+    std::string name;
+    bool notLost;
+    int level;
+    int cycle;
+};
+
+std::vector<std::string> Complaints()
+{
+    std::vector<std::string> out;
+    for (const std::string& line : testing_support::DebugLogLines()) {
+        for (const char* mark : {"WARNING", "ERROR", "Init Failed", "not loaded"}) {
+            if (line.find(mark) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every screen the game shows with this dialog, at every level and rank it can come at: its
+// pictures load, its buttons stand inside it clear of its texts and pictures, and its texts fit.
+TEST_F(LevelDialogData, EveryScreenLoadsAndItsButtonsAndTextsFit)
+{
+    std::vector<Screen> screens = {{"opening story", true, 0, 1}, {"closing screen", true, 5, 5}};
+    for (int level = 1; level <= 5; ++level) {
+        for (int cycle = 1; cycle <= (level == 5 ? 4 : 1); ++cycle) {
+            screens.push_back({"level " + std::to_string(level) + " rank " + std::to_string(cycle), true, level, cycle});
+        }
+        screens.push_back({"game over at level " + std::to_string(level), false, level, 3});
+    }
+    ASSERT_EQ(_config->_levels.size(), 5u);
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        // The widest score a game can plausibly reach.
+        LevelDialog dialog(0, s.notLost, s.level ? Level(s.level) : nullptr, s.cycle, _config.get(), _story.get(),
+                           _stage->GetCast(), 102, nullptr, nullptr, 9999999);
+        dialog.Show(0, 0, -1, -1, false, 0);
+        _ticks->Advance(20);
+        _stage->DoIt();
+        ASSERT_TRUE(dialog.IsShown());
+        EXPECT_FALSE(dialog.ShowsPlainBackground());
+        const Box whole{0, 0, dialog.GetCanvas()->GetW(), dialog.GetCanvas()->GetH()};
+        EXPECT_LE(whole.w, 800);
+        EXPECT_LE(whole.h, 600);
+
+        std::vector<Box> covered;
+        for (DialogItem* item : dialog.GetItems()) {
+            if (item->GetKind() == ItemTextBox) {
+                Font* font = item->GetFont();
+                ASSERT_NE(font, nullptr);
+                const Dimension box = item->GetTextSize();
+                EXPECT_LE(item->GetTextBoxLineCount() * font->TextDim("Wg").h, box.h) << item->GetText();
+                for (int line = 0; line < item->GetTextBoxLineCount(); ++line) {
+                    EXPECT_LE(item->GetTextBoxLineWidth(line), box.w) << item->GetText();
+                }
+                covered.push_back(Box{item->GetX(), item->GetY(), box.w, box.h});
+            } else if (item->GetKind() == ItemText) {
+                // The score line is centred in its width and drawn 5 pixels in.
+                const Dimension text = item->GetTextSize();
+                EXPECT_LE(text.w, _config->_loseWidth) << item->GetText();
+                covered.push_back(Box{item->GetX() + 5, item->GetY(), _config->_loseWidth, text.h});
+            } else if (item->GetKind() == ItemImage) {
+                covered.push_back(Box{item->GetX(), item->GetY(), item->GetFrameWidth(), item->GetFrameHeight()});
+            }
+        }
+        for (const Box& b : covered) {
+            EXPECT_TRUE(b.Inside(whole)) << b;
+        }
+        ASSERT_FALSE(dialog.GetButtons().empty());
+        for (DialogItem* button : dialog.GetButtons()) {
+            const Box b{button->GetX(), button->GetY(), button->GetFrameWidth(), button->GetFrameHeight()};
+            EXPECT_GT(b.w, 0) << "button " << button->GetID();
+            EXPECT_TRUE(b.Inside(whole)) << "button " << button->GetID() << " " << b;
+            for (const Box& other : covered) {
+                EXPECT_FALSE(b.Overlaps(other)) << "button " << button->GetID() << " " << b << " over " << other;
+            }
+        }
+        dialog.Detach();
+    }
+    const std::vector<std::string> complaints = Complaints();
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// The dialog keys its picture on the top-left pixel: that colour may fill the corner, but a pixel
+// of it anywhere else would be a hole through the picture.
+TEST_F(LevelDialogData, EveryBackgroundKeysOutNoMoreThanItsCorner)
+{
+    std::vector<std::string> pictures = {_config->_between0ImageName, _config->_loseImageName};
+    for (const LevelInfo* level : _config->_levels) {
+        pictures.push_back(level->_betweenImageName);
+    }
+    for (const std::string& name : pictures) {
+        SCOPED_TRACE(name);
+        const data_testing::LoadedImage picture(name);
+        ASSERT_TRUE(picture);
+        const SDL_Color key = picture.Pixel(0, 0);
+        int holes = 0;
+        for (int y = 0; y < picture.surface()->h; ++y) {
+            for (int x = 0; x < picture.surface()->w; ++x) {
+                holes += (x >= 8 || y >= 8) && data_testing::SameColour(picture.Pixel(x, y), key) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(holes, 0);
+    }
+}
