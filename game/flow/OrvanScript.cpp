@@ -4,6 +4,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/dialogs/ConfigFileMenuDialog.h"
+#include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/MessageBoxFactory.h"
 #include "framework/runtime/ConfigFile.h"
@@ -27,6 +28,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 #include "game/flow/BonusImage.h"
+#include "game/flow/EndRoundDialog.h"
 #include "game/flow/LevelDialog.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "game/flow/ReadySetGo.h"
@@ -77,6 +79,8 @@ OrvanScript::~OrvanScript()
     if (_gameCast) {
         _gameCast->SetDialogAttachListener(nullptr);
     }
+    delete _endRoundDialogAttributes;
+    _endRoundDialogAttributes = nullptr;
     delete _menuDialogConfig;
     _menuDialogConfig = nullptr;
     delete _playerConfig;
@@ -214,6 +218,7 @@ void OrvanScript::DestroyGame()
     DropMember(_bonusImage);
     delete _messageBoxes;
     _messageBoxes = nullptr;
+    DropMember(_endRoundDialog);
     DropMember(_gameMenu);
     DropMember(_levelDialog);
     // The round timer reports to the gauge: it goes first, so it never reaches a deleted one.

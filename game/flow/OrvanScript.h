@@ -13,6 +13,8 @@ class CastMember;
 class CastMemberButton;
 class CastMemberImage;
 class CastMemberText;
+class DialogAttributes;
+class EndRoundDialog;
 class BonusImage;
 class ConfigFileMenuDialog;
 class Framework;
@@ -212,6 +214,8 @@ public:
     void SubtractTime();
     void CreateOverlays();
     void CreateRoundHud(int level);
+    // The end-of-round dialog of the board just played, with the end-round music.
+    void ShowEndRoundDialog();
     // The application's detail setting; a script without an application shows everything.
     bool HighDetail() const;
     // A gem leaves the board: the idle hint must not keep it.
@@ -264,6 +268,8 @@ public:
 
     MenuDialog* _gameMenu = nullptr;
     LevelDialog* _levelDialog = nullptr;
+    EndRoundDialog* _endRoundDialog = nullptr;
+    DialogAttributes* _endRoundDialogAttributes = nullptr;
     // The hint whose popup is open, 0 for none.
     int _hintKind = 0;
 
@@ -382,6 +388,24 @@ private:
     void SettlePendingRound();
     void StateLeave();
     void PlayLevelSound(const char* pattern);
+    // The states after a round is scored.
+    void DoEndState(int state);
+    void StateNextBackground();
+    void ForgetStatuePieces();
+    void StateStartOver();
+    void StateLeaveBoard();
+    void StateDropOut();
+    void StateShowDoneCells();
+    void StateResetRound();
+    void StateBoardOut();
+    void StateNextBoard();
+    // The points of the board in play stay with the player.
+    void KeepPointsOfTheBoard();
+    void ReturnToMenu();
+    void LevelDialogAnswered(int button);
+    void RestartBoard();
+    void SkipBoard();
+    void HintClosed();
     void ClearRoundState();
     void SweepStep();
     void AfterRoundSweeps();

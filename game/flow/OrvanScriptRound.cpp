@@ -318,6 +318,7 @@ void OrvanScript::DoState(int state)
         StateLeave();
         break;
     default:
+        DoEndState(state);
         break;
     }
 }
@@ -1306,23 +1307,6 @@ void OrvanScript::BannerDone(int picture)
     case ReadySetGo::PictureRoundWon:
         TakeBannerOff();
         ChangeState(GameStateRoundWon);
-        break;
-    default:
-        break;
-    }
-}
-
-void OrvanScript::DialogButtonClicked(int dialog, int button, int extra)
-{
-    AppScript::DialogButtonClicked(dialog, button, extra);
-    switch (dialog) {
-    case DialogIdLevel:
-        if (button == 101 && GetState() == GameStateIntroDialog) {
-            ChangeState(GameStateIntroFadeOut);
-        }
-        break;
-    case DialogIdBoardFailed:
-        ChangeState(GameStateLeave);
         break;
     default:
         break;

@@ -5,7 +5,10 @@
 
 #include <SDL_ttf.h>
 
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/ConfigFile.h"
+#include "framework/runtime/Timer.h"
 #include "framework/stage/Canvas.h"
 #include "game/board/GameBoard.h"
 #include "game/board/Item.h"
@@ -197,6 +200,43 @@ void RoundTest::LeaveNoMove()
         }
     }
     ASSERT_FALSE(logic->FindPossibleMoves(false));
+}
+
+void RoundTest::WinRound()
+{
+    _script->SetWinOnFirstMove();
+    ASSERT_TRUE(PlayFirstMove());
+}
+
+void RoundTest::LoseOnTime()
+{
+    // The time runs out at the next frame; the board settles, then the banner says so.
+    _script->_roundTimer->Subtract(10000000, true);
+}
+
+void RoundTest::PressKey(SDLKey key, unsigned short unicode)
+{
+    _stage->KeyDown(key, KMOD_NONE, unicode);
+    _stage->KeyUp(key, KMOD_NONE, unicode);
+    Frame(10);
+}
+
+void RoundTest::ClickItem(CastMember* dialog, DialogItem* item)
+{
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(item, nullptr);
+    const int x = dialog->GetX() + item->GetX() + 10;
+    const int y = dialog->GetY() + item->GetY() + 10;
+    _stage->MouseDown(x, y, 1);
+    Frame(10);
+    _stage->MouseUp(x, y, 1);
+    Frame(10);
+}
+
+int RoundTest::DialogUp()
+{
+    auto* dialog = dynamic_cast<CastMemberDialog*>(_cast->GetDialog());
+    return dialog ? dialog->GetID() : 0;
 }
 
 std::string RoundTest::Saved(const std::string& key)

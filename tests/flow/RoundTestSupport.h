@@ -11,6 +11,8 @@
 #include "framework/app/Framework.h"
 #include "framework/geometry/Point.h"
 #include "framework/stage/Cast.h"
+
+class DialogItem;
 #include "tests/flow/BigTextTestSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
@@ -62,6 +64,16 @@ protected:
     void ClickCell(int column, int row);
     // The model's gems rewritten into a picture that holds no match and no move.
     void LeaveNoMove();
+
+    // The round in play ends: won at the next settled move, or by the time running out.
+    void WinRound();
+    void LoseOnTime();
+    // A key pressed and released, as the player types it.
+    void PressKey(SDLKey key, unsigned short unicode);
+    // A click in the middle of a dialog's item.
+    void ClickItem(CastMember* dialog, DialogItem* item);
+    // The dialog on the stage, with its id; 0 when none.
+    int DialogUp();
 
     // A value of the saved progress, "" when missing.
     std::string Saved(const std::string& key);
