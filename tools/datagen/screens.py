@@ -915,8 +915,8 @@ def build(ws, out, levels):
     util.write_jpeg(ws, _doc(between0()), path("ld-between0"), quality=86)
     util.write_jpeg(ws, _doc(between_back()), path("ld-betweenback"), quality=86)
     for level in levels:
-        spec = between_level(level.number, level.values["name"], len(level.rounds))
-        util.write_jpeg(ws, _doc(spec), path("ld-level%d" % level.number), quality=86)
+        picture = between_level(level.number, level.values["name"], len(level.rounds))
+        util.write_jpeg(ws, _doc(picture), path("ld-level%d" % level.number), quality=86)
     screen_matte = "#1a1a2a"
     keyed(_button("bagain", "Play again", CONTINUE_FACE, SCREEN_BUTTON, 19), "ld-again", screen_matte)
     keyed(_button("bmainmenu", "Main menu", MENU_FACE, SCREEN_BUTTON, 19), "ld-mainmenu", screen_matte)
