@@ -40,13 +40,7 @@ int FileWidth(Image* image)
 
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"ERROR", "WARNING"});
 }
 
 // The end-of-round dialog as the game opens it, on a copy of the shipped data set read by the

@@ -38,13 +38,7 @@ bool Given(const std::string& text) { return !text.empty() && text != "0"; }
 
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"ERROR", "WARNING"});
 }
 
 TEST_F(HighScoresLayoutData, EveryImageFontAndTextLoadsInWholeFrames)

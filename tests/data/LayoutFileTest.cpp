@@ -54,14 +54,7 @@ std::pair<int, int> Pair(const std::string& text)
 
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos ||
-            line.find("NOT FOUND") != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"ERROR", "WARNING", "NOT FOUND"});
 }
 
 using ShippedLayouts = data_testing::ShippedStage;

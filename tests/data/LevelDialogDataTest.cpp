@@ -67,16 +67,7 @@ struct Screen {
 
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        for (const char* mark : {"WARNING", "ERROR", "Init Failed", "not loaded"}) {
-            if (line.find(mark) != std::string::npos) {
-                out.push_back(line);
-                break;
-            }
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"WARNING", "ERROR", "Init Failed", "not loaded"});
 }
 
 } // namespace

@@ -37,14 +37,7 @@ const char* const kDefaultFont = "fonts/arial.ttf";
 // Lines the engine frames as errors, or that warn.
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos ||
-            line.find("not played") != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"ERROR", "WARNING", "not played"});
 }
 
 std::string Joined(const std::vector<std::string>& lines)

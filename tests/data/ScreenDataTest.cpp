@@ -57,13 +57,7 @@ Point Plus(const Point& a, const Point& b) { return Point(a.x + b.x, a.y + b.y);
 
 std::vector<std::string> Complaints()
 {
-    std::vector<std::string> out;
-    for (const std::string& line : testing_support::DebugLogLines()) {
-        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return testing_support::DebugLogLinesWith({"ERROR", "WARNING"});
 }
 
 struct Used {

@@ -26,6 +26,7 @@
 #include "game/flow/StoryConfigFile.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
+#include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -113,26 +114,7 @@ public:
 int CountPixels(EndRoundDialog* dialog, const Rectangle& area, const Color& color)
 {
     Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
-    SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
-    if (!surface) {
-        return 0;
-    }
-    int count = 0;
-    SDL_LockSurface(surface);
-    const int bytes = surface->format->BytesPerPixel;
-    for (int y = std::max<int>(0, area.y); y < std::min<int>(surface->h, area.y + area.h); ++y) {
-        for (int x = std::max<int>(0, area.x); x < std::min<int>(surface->w, area.x + area.w); ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes, bytes);
-            Uint8 r = 0;
-            Uint8 g = 0;
-            Uint8 b = 0;
-            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-            count += r == color.r && g == color.g && b == color.b;
-        }
-    }
-    SDL_UnlockSurface(surface);
-    return count;
+    return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
 }
 
 // The area a text item paints: a few pixels right of and below its position.

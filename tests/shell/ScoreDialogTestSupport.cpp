@@ -9,6 +9,7 @@
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/stage/Canvas.h"
+#include "tests/support/SurfaceCompare.h"
 
 namespace fs = std::filesystem;
 
@@ -126,26 +127,7 @@ int CountPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color)
 int CountPixels(CastMemberDialog* dialog, const Rectangle& area, const Color& color)
 {
     Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
-    SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
-    if (!surface) {
-        return 0;
-    }
-    int count = 0;
-    SDL_LockSurface(surface);
-    const int bytes = surface->format->BytesPerPixel;
-    for (int y = std::max<int>(0, area.y); y < std::min<int>(surface->h, area.y + area.h); ++y) {
-        for (int x = std::max<int>(0, area.x); x < std::min<int>(surface->w, area.x + area.w); ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes, bytes);
-            Uint8 r = 0;
-            Uint8 g = 0;
-            Uint8 b = 0;
-            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-            count += r == color.r && g == color.g && b == color.b;
-        }
-    }
-    SDL_UnlockSurface(surface);
-    return count;
+    return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
 }
 
 } // namespace score_support

@@ -213,4 +213,27 @@ void WriteKeyedStrip(const std::string& file, int frames, int w, int h)
     SDL_FreeSurface(s);
 }
 
+int CountColorPixels(SDL_Surface* surface, const Rectangle& area, const Color& color)
+{
+    if (!surface) {
+        return 0;
+    }
+    int count = 0;
+    SDL_LockSurface(surface);
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = std::max<int>(0, area.y); y < std::min<int>(surface->h, area.y + area.h); ++y) {
+        for (int x = std::max<int>(0, area.x); x < std::min<int>(surface->w, area.x + area.w); ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes, bytes);
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+            count += r == color.r && g == color.g && b == color.b;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return count;
+}
+
 } // namespace testing_support

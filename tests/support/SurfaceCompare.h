@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/geometry/Color.h"
+#include "framework/geometry/Rectangle.h"
 
 namespace testing_support {
 
@@ -24,6 +25,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 ::testing::AssertionResult SurfacesMatch(SDL_Surface* expected, SDL_Surface* actual,
                                          int tolerance = 2, const std::string& name = "surface",
                                          bool compareAlpha = true);
+
+// The pixels of this colour (alpha aside) in the part of the surface the area covers; 0
+// without a surface.
+int CountColorPixels(SDL_Surface* surface, const Rectangle& area, const Color& color);
 
 // A software surface of 32 bits (0x00RRGGBB, with 0xFF000000 alpha when alpha is true),
 // filled with zero.

@@ -119,6 +119,20 @@ std::vector<std::string> DebugLogLines(bool stripStamps)
     return lines;
 }
 
+std::vector<std::string> DebugLogLinesWith(const std::vector<std::string>& marks)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : DebugLogLines()) {
+        for (const std::string& mark : marks) {
+            if (line.find(mark) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 bool DebugLogContains(const std::string& text)
 {
     return ReadDebugLog().find(text) != std::string::npos;

@@ -27,6 +27,8 @@ void WriteWav(const std::string& path, int milliseconds, int frequency);
 // "debug.txt" of the running test, flushed first; its lines without the tick stamps.
 std::string ReadDebugLog();
 std::vector<std::string> DebugLogLines(bool stripStamps = true);
+// The lines of the debug log that hold any of these marks ("ERROR", "WARNING", ...).
+std::vector<std::string> DebugLogLinesWith(const std::vector<std::string>& marks);
 bool DebugLogContains(const std::string& text);
 
 // While it lives no file descriptor is free, so a file that is there cannot be opened, as when
