@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/Framework.h"
+#include "framework/dialogs/CastMemberPopupDialog.h"
 #include "framework/dialogs/ConfigFileMenuDialog.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/MenuDialog.h"
@@ -189,6 +190,8 @@ void OrvanScript::ResetRound()
 
 void OrvanScript::DestroyGame()
 {
+    // A hint that closes as the game goes must not send the machine back into the round.
+    _hintKind = 0;
     // A round decided but not yet recorded is recorded now, once.
     SettlePendingRound();
     // Leaving in the middle of a board from the fifth move on costs a life and keeps the points.
@@ -206,6 +209,7 @@ void OrvanScript::DestroyGame()
         _roundPicture->DeleteOnRemovedFromCast(false);
     }
     DropMember(_roundPicture);
+    DropMember(_hintPopup);
     // Off the stage between its words the banner is nobody's but ours; on it the cast deletes
     // it below. Either way it may outlive this script until the end of the frame.
     if (_banner) {
@@ -329,11 +333,6 @@ void OrvanScript::ButtonClicked(int id, int button)
     }
 }
 
-void OrvanScript::OpenGameMenu()
-{
-    DebugVar(0, "INFO: The in-game menu cannot be opened yet");
-}
-
 void OrvanScript::DialogTimesUp(int dialog)
 {
     AppScript::DialogTimesUp(dialog);
@@ -342,43 +341,6 @@ void OrvanScript::DialogTimesUp(int dialog)
 void OrvanScript::DialogItemSet(int dialog, int item, int value, bool state)
 {
     AppScript::DialogItemSet(dialog, item, value, state);
-}
-
-void OrvanScript::DialogDetached(int dialog)
-{
-    AppScript::DialogDetached(dialog);
-}
-
-void OrvanScript::DialogDetached(StageDialog* dialog, int id, bool popup)
-{
-    DialogAttachListener::DialogDetached(dialog, id, popup);
-}
-
-bool OrvanScript::ShowHint(int hint, int, int)
-{
-    if (hint < 1 || hint > HintCount) {
-        DebugVar(-1, "WARNING: there is no hint %d", hint);
-        return false;
-    }
-    if (_replayMode || _hintKind != 0 || !_logic) {
-        return false;
-    }
-    const bool firstRound = _logic->_level == 1 && _logic->_round == 1;
-    if ((hint <= 4 || hint == 8) && !(firstRound && _logic->_cycle == 1)) {
-        return false;
-    }
-    if (hint == 7 && !(firstRound && _logic->_cycle == 2)) {
-        return false;
-    }
-    if ((hint == 5 || hint == 6) && _logic->_cycle != 1) {
-        return false;
-    }
-    if (hint != RepeatableHint && _hintShown[hint]) {
-        return false;
-    }
-    _hintShown[hint] = true;
-    // No hint popup is on the stage yet: the hint counts as seen and nothing waits for it.
-    return false;
 }
 
 namespace {
@@ -593,13 +555,6 @@ void OrvanScript::AllowReplay(bool allowed)
 {
     _replayAllowed = allowed;
     SetMenuItemInactive(MenuItemReplay, !allowed);
-}
-
-void OrvanScript::CloseDialogs()
-{
-    if (_gameCast) {
-        _gameCast->ForceDialogsDispose();
-    }
 }
 
 void OrvanScript::JumpToLevel(int level)

@@ -12,6 +12,7 @@ class Cast;
 class CastMember;
 class CastMemberButton;
 class CastMemberImage;
+class CastMemberPopupDialog;
 class CastMemberText;
 class DialogAttributes;
 class EndRoundDialog;
@@ -197,8 +198,12 @@ public:
     void ClearBoard();
     void AllowRestart(bool allowed);
     void AllowReplay(bool allowed);
+    // Every dialog off the stage; a round the player held goes on.
     void CloseDialogs();
+    // The in-game menu over the hidden board, the round held until play resumes.
     void OpenGameMenu();
+    void GameMenuButtonClicked(int id);
+    void ResumePlay();
     void JumpToLevel(int level);
     void JumpToRound(int round);
     void JumpToCycle(int cycle);
@@ -272,6 +277,7 @@ public:
     DialogAttributes* _endRoundDialogAttributes = nullptr;
     // The hint whose popup is open, 0 for none.
     int _hintKind = 0;
+    CastMemberPopupDialog* _hintPopup = nullptr;
 
     Music* _levelMusic = nullptr;
     Music* _endRoundMusic = nullptr;
@@ -406,6 +412,15 @@ private:
     void RestartBoard();
     void SkipBoard();
     void HintClosed();
+    // The round timer paused while the menu, a box or a hint holds the round, else running.
+    void HoldRoundTime();
+    // Leaving the board now would cost a life: five moves made on a round still in play.
+    bool LeavingCostsALife() const;
+    void ShowReturnToMenuBox();
+    void ShowRestartBox();
+    void ShowReplayConfirmBox();
+    // Every dialog off the stage, the round still held: for what the menu opens in its place.
+    void DisposeDialogsKeepingPause();
     void ClearRoundState();
     void SweepStep();
     void AfterRoundSweeps();

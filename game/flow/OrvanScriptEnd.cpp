@@ -431,6 +431,9 @@ void OrvanScript::DialogButtonClicked(int dialog, int button, int extra)
             ChangeState(GameStateDropOut);
         }
         break;
+    case DialogIdGameMenu:
+        GameMenuButtonClicked(button);
+        break;
     case DialogIdHint:
         HintClosed();
         break;
@@ -447,8 +450,7 @@ void OrvanScript::ReturnToMenu()
     if (_roundDecided || _levelAdvancePending) {
         // The round is decided: what it owes is recorded, and leaving costs nothing more.
         SettlePendingRound();
-    } else if (!_replayMode && _board && !_board->_closed && _logic && _logic->_movesMade >= CostlyMove &&
-               _roundInProgress) {
+    } else if (_board && !_board->_closed && LeavingCostsALife()) {
         KeepPointsOfTheBoard();
         _logic->SetLives(_logic->GetLives() - 1);
         SavePlayerState();
@@ -558,6 +560,10 @@ void OrvanScript::SkipBoard()
 
 void OrvanScript::HintClosed()
 {
+    // Its button and its leaving the stage both end up here: what waited runs once.
+    if (_hintKind == 0) {
+        return;
+    }
     switch (_hintKind) {
     case 2:
     case 4:
@@ -574,13 +580,13 @@ void OrvanScript::HintClosed()
         break;
     case 5:
     case 6:
-        ChangeState(GameStateDropIn, HintResumeDelayMs);
+        if (_board) {
+            ChangeState(GameStateDropIn, HintResumeDelayMs);
+        }
         break;
     default:
         break;
     }
     _hintKind = 0;
-    if (_roundTimer) {
-        _roundTimer->Unpause();
-    }
+    HoldRoundTime();
 }

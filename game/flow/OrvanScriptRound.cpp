@@ -763,9 +763,7 @@ void OrvanScript::StartPlay()
     }
     if (_roundTimer) {
         _roundTimer->Start(RoundTimeMs(), RoundTimerTickMs);
-        if (_paused) {
-            _roundTimer->Pause();
-        }
+        HoldRoundTime();
     }
     _roundInProgress = true;
     _roundDecided = false;

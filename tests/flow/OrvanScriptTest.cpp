@@ -364,15 +364,14 @@ struct HintRule {
 
 class HintRuleTest : public OrvanScriptTest, public ::testing::WithParamInterface<HintRule> {};
 
-// No hint popup exists on the stage yet, so ShowHint never answers true; a hint that passes the
-// rules is recorded as seen all the same.
 TEST_P(HintRuleTest, AHintIsRefusedOutsideItsBoardInReplayModeAndOnceSeen)
 {
     const HintRule& r = GetParam();
     At(r.level, r.round, r.cycle);
     _script->_replayMode = r.replay;
     _script->_hintShown[r.hint] = r.seen;
-    EXPECT_FALSE(_script->ShowHint(r.hint, 100, 100));
+    EXPECT_EQ(_script->ShowHint(r.hint, 100, 100), r.passes);
+    EXPECT_EQ(_script->_hintKind, r.passes ? r.hint : 0);
     EXPECT_EQ(_script->_hintShown[r.hint], r.seen || r.passes);
     for (int other = 1; other <= OrvanScript::HintCount; ++other) {
         if (other != r.hint) {
@@ -538,8 +537,10 @@ TEST_F(OrvanScriptTest, TheMenuButtonAsksForTheInGameMenu)
     _script->CreateRoundHud(1);
     ASSERT_NE(_script->_menuButton, nullptr);
     EXPECT_EQ(_script->_menuButton->GetID(), OrvanScript::MenuButtonId);
+    // Without a board in play the menu has nothing to hold.
     _script->ButtonClicked(OrvanScript::MenuButtonId, 1);
-    EXPECT_TRUE(DebugLogContains("INFO: The in-game menu cannot be opened yet"));
+    EXPECT_EQ(_gameCast->GetDialog(), nullptr);
+    EXPECT_FALSE(_script->_paused);
 }
 
 TEST_F(OrvanScriptTest, OverlaysAndTheMarkerAreMadeOncePerGame)

@@ -189,38 +189,80 @@ TEST_F(RoundTest, TheIdleHintPulsesAPairAfterTenSecondsOfRoundTimeWithoutAMove)
     EXPECT_EQ(_script->_hintItemA, nullptr);
 }
 
-TEST_F(RoundTest, TheFirstBoardPointsAtAMoveAtOnceAndItsHintsAreSavedAsSeen)
+TEST_F(RoundTest, TheFirstBoardsHintsEachShowOnceHoldTheRoundAndAreSavedAsSeen)
 {
     // A new player: the opening story, then the first board.
     StartGame();
     ASSERT_TRUE(RunUntil([&] {
         if (_script->GetState() == S::GameStateIntroDialog && _cast->GetDialog()) {
-            _stage->KeyDown(SDLK_RETURN, KMOD_NONE, '\r');
-            _stage->KeyUp(SDLK_RETURN, KMOD_NONE, '\r');
+            PressKey(SDLK_RETURN, '\r');
         }
         return Ran(S::GameStatePlay);
     }, 60000));
     EXPECT_TRUE(Ran(S::GameStateIntroBackground));
     EXPECT_TRUE(Ran(S::GameStateIntroFadeOut));
     Frame(10);
-    // No rest needed on the first board: the pair pulses at once, and the first hint is seen.
-    EXPECT_NE(_script->_tutorialItemA, nullptr);
+    // No rest needed on the first board: a pair pulses at once and the balloon points at it.
+    ASSERT_NE(_script->_tutorialItemA, nullptr);
     EXPECT_EQ(_script->_tutorialItemA, _script->_hintItemA);
-    EXPECT_TRUE(_script->_hintShown[1]);
-    // The covered-cell hints have no cell to show.
-    EXPECT_FALSE(_script->_hintShown[5]);
-    EXPECT_FALSE(_script->_hintShown[6]);
+    EXPECT_EQ(_script->_hintKind, 1);
+    EXPECT_EQ(DialogUp(), S::DialogIdHint);
+    EXPECT_EQ(SavedInt("hint1"), 1);
+    // The round's time stands while the balloon is open.
+    const int left = _script->_roundTimer->GetTimeRemaining();
+    Run(3000);
+    EXPECT_EQ(_script->_roundTimer->GetTimeRemaining(), left);
+    PressKey(SDLK_RETURN, '\r');
+    ASSERT_TRUE(RunUntil([&] { return DialogUp() == 0; }, 2000));
+    EXPECT_EQ(_script->_hintKind, 0);
+    Run(1000);
+    EXPECT_LT(_script->_roundTimer->GetTimeRemaining(), left);
     // Once seen, the pointing waits for a rest like any idle hint.
     _script->_hintItemA = _script->_hintItemB = nullptr;
     Run(5000, 50);
     EXPECT_EQ(_script->_hintItemA, nullptr);
+    EXPECT_EQ(DialogUp(), 0);
 
+    // The first match: the balloon of hint 2, and the refill waits for it.
     _script->SetWinOnFirstMove();
     ASSERT_TRUE(PlayFirstMove());
+    ASSERT_TRUE(RunUntil([&] { return _script->_hintKind != 0; }, 5000));
+    EXPECT_EQ(_script->_hintKind, 2);
+    Run(2000);
+    EXPECT_FALSE(Ran(S::GameStateBeginRefill));
+    PressKey(SDLK_RETURN, '\r');
     ASSERT_TRUE(RunUntilState(S::GameStateEndRoundDialog, 30000));
+    EXPECT_TRUE(Ran(S::GameStateBeginRefill));
     EXPECT_EQ(SavedInt("round"), 2);
     EXPECT_EQ(SavedInt("hint1"), 1);
+    EXPECT_EQ(SavedInt("hint2"), 1);
+    // The win came with the first match: hint 2, never hint 4.
+    EXPECT_EQ(SavedInt("hint4"), 0);
     EXPECT_EQ(SavedInt("hint5"), 0);
+}
+
+TEST_F(RoundTest, ABalloonClosedByForceStillLetsTheWaitingRefillGoOn)
+{
+    StartGame();
+    ASSERT_TRUE(RunUntil([&] {
+        if (DialogUp() != 0) {
+            PressKey(SDLK_RETURN, '\r');
+        }
+        return Ran(S::GameStatePlay) && _script->_hintShown[1] && DialogUp() == 0;
+    }, 60000));
+    ASSERT_TRUE(PlayFirstMove());
+    ASSERT_TRUE(RunUntil([&] { return _script->_hintKind == 2; }, 5000));
+    // Something else forces every dialog shut: the refill that waited for the balloon runs once.
+    _script->CloseDialogs();
+    EXPECT_EQ(_script->_hintKind, 0);
+    ASSERT_TRUE(RunUntilState(S::GameStateBeginRefill, 3000));
+    ASSERT_TRUE(RunUntil([&] { return _script->GetState() == S::GameStatePlay; }, 10000));
+    int refills = 0;
+    for (const auto& [state, at] : _script->ran) {
+        refills += state == S::GameStateBeginRefill;
+    }
+    EXPECT_GE(refills, 1);
+    EXPECT_TRUE(_script->_roundTimer->Running());
 }
 
 TEST_F(RoundTest, ABoardThatDoesNotLoadSaysSoAndReturnsToTheMenuKeepingTheProgress)
