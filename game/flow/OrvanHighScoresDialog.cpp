@@ -97,12 +97,14 @@ void OrvanHighScoresDialog::CreateGameScores()
             const Point level = _config->_highScoresLevelPos;
             const Point levels = _config->_highScoresLevelsPos;
             const Point ranks = _config->_highScoresRanksPos;
-            row->levelItem = AddImage(_config->_highScoresLevelImage, at.x + level.x, at.y + level.y + drop, 1, 0, false);
-            // A row from an edited or older file may name a board or rank past the strips.
+            // Keyed like every picture of the dialog: unkeyed, their key colour would punch holes
+            // through the keyed canvas. A row from an edited or older file may name a board or
+            // rank past the strips.
+            row->levelItem = AddImage(_config->_highScoresLevelImage, at.x + level.x, at.y + level.y + drop, 1, 0, true);
             row->boardItem = AddImage(_config->_highScoresLevelsImage, at.x + levels.x, at.y + levels.y + drop,
-                                      BoardCount, std::min(board, BoardCount - 1), false);
+                                      BoardCount, std::min(board, BoardCount - 1), true);
             row->rankItem = AddImage(_config->_highScoresRanksImage, at.x + ranks.x, at.y + ranks.y + 1 + drop,
-                                     RankCount, std::clamp(score.cycle - 1, 0, RankCount - 1), false);
+                                     RankCount, std::clamp(score.cycle - 1, 0, RankCount - 1), true);
         }
         _rows.push_back(row);
     }
@@ -133,6 +135,8 @@ void OrvanHighScoresDialog::ShowView(bool gameScores)
     }
     Image* toggle = gameScores ? _config->_highScoresLevelScoresImage : _config->_highScoresGameScoresImage;
     if (_toggleButton && toggle) {
+        // Only the button's first picture was keyed when it was added.
+        SetTransparency(toggle);
         _toggleButton->SetImage(toggle);
     }
     ShowBoardChooser(!gameScores);

@@ -50,6 +50,9 @@ OrvanScoreBoardDialog::OrvanScoreBoardDialog(int maxLevel, int maxRound, int max
         DebugVar(-1, "ERROR: The game's score dialog has no game configuration");
     } else {
         _secondColor = config->_replayTextShadowColor;
+        // The overlay is drawn into the background keyed on its corner, as every picture of
+        // these dialogs is: unkeyed, its key colour would punch holes through the keyed canvas.
+        SetTransparency(config->_replayOverlayImage);
     }
     if (!highScores) {
         DebugVar(-1, "ERROR: The game's score dialog has no score store");
@@ -222,6 +225,9 @@ void OrvanScoreBoardDialog::AddBoardChooser()
     if (DialogItem* selected = RankButton(_rankIndex)) {
         selected->SetInactive(true);
     }
+    // The slider is not keyed by the builder: its track's key colour would punch holes.
+    SetTransparency(_config->_replaySliderImage);
+    SetTransparency(_config->_replaySliderKnobImage);
     _sliderItem = AddSlider(_config->_replaySliderImage, _config->_replaySliderImage, _config->_replaySliderKnobImage,
                             ScoreBoardDialog::SliderValueForBoard(startBoard), _config->_replaySliderOrientation != 0,
                             _config->_replaySliderPos.x, _config->_replaySliderPos.y, SliderId);

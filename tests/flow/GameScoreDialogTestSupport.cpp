@@ -17,6 +17,7 @@ namespace score_dialogs {
 
 const Color BackColor(40, 60, 90, 255);
 const Color OverlayColor(128, 40, 168, 255);
+const Color KeyColor(255, 0, 255, 255);
 const Color RankColors[6] = {Color(0, 0, 0, 255),     Color(248, 24, 24, 255),  Color(24, 248, 24, 255),
                              Color(24, 24, 248, 255), Color(248, 248, 24, 255), Color(24, 248, 248, 255)};
 const Point OverlayPos(440, 10);
@@ -28,14 +29,29 @@ std::string Text(const Color& c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-// A strip of equal frames in one colour; the top left pixel is the colour key.
+// A strip of equal frames in one colour; the top left pixel of every frame is the colour key,
+// so a frame drawn unkeyed leaves a hole whichever frame it is.
 void WriteStrip(const std::string& path, int frameW, int frameH, int frames, const Color& color)
 {
     SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, frameW * frames, frameH, 24, 0xFF0000, 0xFF00, 0xFF, 0);
     ASSERT_NE(strip, nullptr);
     SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, color.r, color.g, color.b));
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_FillRect(strip, &corner, SDL_MapRGB(strip->format, 255, 0, 255));
+    for (int frame = 0; frame < frames; ++frame) {
+        SDL_Rect corner{static_cast<Sint16>(frame * frameW), 0, 1, 1};
+        SDL_FillRect(strip, &corner, SDL_MapRGB(strip->format, KeyColor.r, KeyColor.g, KeyColor.b));
+    }
+    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
+    SDL_FreeSurface(strip);
+}
+
+// The overlay's left quarter is its key colour: keyed, the background shows there.
+void WriteOverlay(const std::string& path)
+{
+    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 30, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(strip, nullptr);
+    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, OverlayColor.r, OverlayColor.g, OverlayColor.b));
+    SDL_Rect keyed{0, 0, 10, 30};
+    SDL_FillRect(strip, &keyed, SDL_MapRGB(strip->format, KeyColor.r, KeyColor.g, KeyColor.b));
     ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
     SDL_FreeSurface(strip);
 }
@@ -48,7 +64,7 @@ void WritePictures()
     testing_support::CopyFromData("fonts/arial.ttf");
     const Color grey(90, 90, 100, 255);
     WriteStrip("images/back.bmp", 500, 400, 1, BackColor);
-    WriteStrip("images/overlay.bmp", 40, 30, 1, OverlayColor);
+    WriteOverlay("images/overlay.bmp");
     WriteStrip("images/boards.bmp", 20, 20, 37, grey);
     WriteStrip("images/outline.bmp", 24, 28, 5, grey);
     WriteStrip("images/radio.bmp", 20, 20, 4, grey);
@@ -324,6 +340,20 @@ int GameScoreDialogTest::CountPixels(CastMemberDialog* dialog, const Rectangle& 
 {
     Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
     return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
+}
+
+int GameScoreDialogTest::OverlayPixels(CastMemberDialog* dialog)
+{
+    return CountPixels(dialog, Rectangle(OverlayPos.x, OverlayPos.y, 40, 30), OverlayColor);
+}
+
+int GameScoreDialogTest::KeyHoles(CastMemberDialog* dialog)
+{
+    Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
+    if (!canvas) {
+        return 0;
+    }
+    return CountPixels(dialog, Rectangle(0, 0, canvas->GetW(), canvas->GetH()), KeyColor) - 1;
 }
 
 int GameScoreDialogTest::CountTextPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color)

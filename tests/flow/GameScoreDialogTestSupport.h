@@ -35,9 +35,12 @@ constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
 // Colours a 32-bit canvas keeps exactly, each telling one picture or text apart.
 extern const Color BackColor;
 extern const Color OverlayColor;
+// The top left pixel of every picture, and the left quarter of the overlay.
+extern const Color KeyColor;
 extern const Color RankColors[6];
 
-// The layout: a 500 x 400 dialog; the per-board overlay 40 x 30 at 440,10; the boards at
+// The layout: a 500 x 400 dialog; the per-board overlay 40 x 30 at 440,10 (its first 10 columns
+// keyed); the boards at
 // 300,120 (20 x 20 frames); rank buttons at 30,100, 30 apart; the slider (210 wide, knob 10) at
 // 200,300; replay buttons a at 100,360 / 200,360 and b at 300,360 / 400,360; high-score
 // buttons at 120,360 / 320,360; the skull (6 frames of 10 x 10) at 20,370.
@@ -87,6 +90,11 @@ protected:
     void ExpectSkullRunsAfterASecondAndAfterAPressOutside(CastMemberDialog* dialog, DialogItem* skull);
 
     int CountPixels(CastMemberDialog* dialog, const Rectangle& area, const Color& color);
+    // The overlay's own colour where it stands.
+    int OverlayPixels(CastMemberDialog* dialog);
+    // Pixels of the key colour on the canvas beyond the background's own corner: each one a hole
+    // through the keyed dialog, left by a picture drawn unkeyed.
+    int KeyHoles(CastMemberDialog* dialog);
     // The pixels of that colour where a text item paints.
     int CountTextPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color);
 

@@ -81,7 +81,6 @@ protected:
         return nullptr;
     }
 
-    int OverlayPixels() { return CountPixels(_dialog, Rectangle(OverlayPos.x, OverlayPos.y, 40, 30), OverlayColor); }
     bool IsOpen() { return _cast->GetDialog() == _dialog; }
 
     OrvanHighScoresDialog* _dialog = nullptr;
@@ -116,7 +115,8 @@ TEST_F(OrvanHighScoresDialogTest, OpensOnTheBestGamesOverTheReplayPictureAndTogg
     EXPECT_EQ(_dialog->GetRows()[1]->nameItem->GetText(), "Ant");
     EXPECT_TRUE(_dialog->GetRows()[0]->nameItem->IsVisible());
     EXPECT_FALSE(_dialog->GetBoardItem()->IsVisible());
-    EXPECT_EQ(OverlayPixels(), 0) << "the best-games view has no overlay";
+    EXPECT_EQ(OverlayPixels(_dialog), 0) << "the best-games view has no overlay";
+    EXPECT_EQ(KeyHoles(_dialog), 0) << "the rows' pictures are drawn keyed";
 
     Run(400);
     Click(_dialog, _dialog->GetToggleButton());
@@ -129,7 +129,8 @@ TEST_F(OrvanHighScoresDialogTest, OpensOnTheBestGamesOverTheReplayPictureAndTogg
     EXPECT_FALSE(_dialog->GetRows()[0]->nameItem->IsVisible());
     EXPECT_TRUE(_dialog->GetBoardItem()->IsVisible());
     EXPECT_EQ(_dialog->GetBoardItem()->GetFrame(), 7);
-    EXPECT_EQ(OverlayPixels(), 40 * 30 - 1);
+    EXPECT_EQ(OverlayPixels(_dialog), 30 * 30);
+    EXPECT_EQ(KeyHoles(_dialog), 0) << "the overlay, the slider and every picture are drawn keyed";
 
     // The caption and the rank title centred together on the picture; the x is written back
     // into the configuration, as the board chooser of every score dialog shares it.
@@ -151,7 +152,7 @@ TEST_F(OrvanHighScoresDialogTest, OpensOnTheBestGamesOverTheReplayPictureAndTogg
     Click(_dialog, _dialog->GetToggleButton());
     Frame();
     EXPECT_TRUE(_dialog->IsShowingGameScores());
-    EXPECT_EQ(OverlayPixels(), 0);
+    EXPECT_EQ(OverlayPixels(_dialog), 0);
     EXPECT_FALSE(_dialog->GetCaptionItem()->IsVisible());
 }
 

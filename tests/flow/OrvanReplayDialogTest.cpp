@@ -91,8 +91,9 @@ TEST_F(OrvanReplayDialogTest, FromTheMenuTheButtonsStandAtTheirAPlacesAndAfterAR
                   c.afterReplay ? _config->_replayButton2ImageB : _config->_replayButton2ImageA) << c.cancelImage;
         EXPECT_EQ(_dialog->GetEnterItem(), ok);
         EXPECT_EQ(_dialog->GetEscItem(), cancel);
-        // The overlay stands in every state of this dialog.
-        EXPECT_EQ(CountPixels(_dialog, Rectangle(OverlayPos.x, OverlayPos.y, 40, 30), OverlayColor), 40 * 30 - 1);
+        // The overlay stands in every state of this dialog; it and every picture are drawn keyed.
+        EXPECT_EQ(OverlayPixels(_dialog), 30 * 30);
+        EXPECT_EQ(KeyHoles(_dialog), 0);
         EXPECT_EQ(_dialog->GetFadeOutTime(), FadeMs);
     }
 }
