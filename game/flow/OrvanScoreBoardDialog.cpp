@@ -37,8 +37,10 @@ OrvanScoreBoardDialog::OrvanScoreBoardDialog(int maxLevel, int maxRound, int max
       _playerName(playerName), _startLevel(level), _startRound(round), _maxLevel(maxLevel), _maxRound(maxRound),
       _maxCycle(maxCycle)
 {
-    _startCycle = std::clamp(cycle, 1, RankButtonCount());
-    if (_startCycle != cycle) {
+    // The cycles after the fifth are played at the fifth rank.
+    const int rank = std::min(cycle, RankCount);
+    _startCycle = std::clamp(rank, 1, RankButtonCount());
+    if (_startCycle != rank) {
         DebugVar(-1, "WARNING: Start rank %d has no rank button; rank %d is shown", cycle, _startCycle);
     }
     _lastOpenBoard = maxCycle > RankCount ? BoardCount - 1 : GetBoardFrameNum(maxLevel, maxRound);

@@ -170,6 +170,8 @@ TEST_F(OrvanHighScoresDialogTest, TheOutlineShowsTheSavedRankAndTheButtonTheMode
         // Past the fifth rank the fifth is selected and shown.
         {{.maxCycle = 7, .savedCycle = 7, .cycle = 7}, 4, 5, "Researcher"},
         {{.maxCycle = 5, .savedCycle = 1, .cycle = 5}, 0, 5, "Researcher"},
+        // A rank not reached names no button: the nearest is selected and shown.
+        {{.maxCycle = 2, .savedCycle = 2, .cycle = 4}, 1, 2, "Adventurer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " at cycle " + std::to_string(c.start.cycle));
@@ -183,6 +185,8 @@ TEST_F(OrvanHighScoresDialogTest, TheOutlineShowsTheSavedRankAndTheButtonTheMode
         }
         EXPECT_EQ(_dialog->GetRankItem()->GetText(), c.title);
     }
+    EXPECT_TRUE(testing_support::DebugLogContains("Start rank 4 has no rank button; rank 2 is shown"));
+    EXPECT_FALSE(testing_support::DebugLogContains("Start rank 7")) << "later cycles are the fifth rank";
 
     Open(cases[0].start);
     Run(400);
