@@ -6,15 +6,12 @@
 #include "framework/app/Framework.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/runtime/GameTime.h"
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/HighScores.h"
 #include "framework/shell/HighScoresDialog.h"
-#include "framework/stage/AnimationManager.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/flow/StoryConfigFile.h"
 
@@ -24,7 +21,6 @@ constexpr int JustifyLeft = 1;
 constexpr int JustifyCenter = 2;
 constexpr int AlignMiddle = 2;
 constexpr int ShadowAlpha = 64;
-const char* const NoSound = "none";
 
 bool HasPixels(Image* image)
 {
@@ -89,7 +85,7 @@ EndRoundDialog::EndRoundDialog(Framework* framework, bool lost, int roundScore, 
     AddImage(config->_endRoundRankImage, rank.x, rank.y + (_cycle - 1) * config->_endRoundRankSpace, RankCount,
              _cycle - 1, true);
     AddStoryText();
-    AddSkull();
+    _skull.Add(this, config);
 
     const Point shadow = config->_dialogShadow;
     SetDropShadow(shadow.x, shadow.y, Color(0, 0, 0, 255), ShadowAlpha);
@@ -224,42 +220,6 @@ void EndRoundDialog::AddStoryText()
                _config->_endRoundStoryFont, JustifyLeft, _config->_endRoundStoryDim, AlignMiddle);
 }
 
-void EndRoundDialog::AddSkull()
-{
-    Image* strip = _config->_replaySkullImage;
-    const int configured = ConfigFile::ToInt(static_cast<double>(_config->Value("replay", "skullframes", 0.0)));
-    // Every frame at least a pixel wide, and at least the one frame the whole strip makes.
-    const int most = HasPixels(strip) ? strip->GetW() : std::max(configured, 1);
-    _skullFrames = std::clamp(configured, 1, most);
-    if (_skullFrames != configured) {
-        DebugVar(-1, "WARNING: replay skullframes=%d does not fit the skull strip; %d frame%s shown", configured,
-                 _skullFrames, _skullFrames == 1 ? "" : "s");
-    }
-    const Point at = _config->_replaySkullPos;
-    _skullItem = AddImage(strip, at.x, at.y, _skullFrames, 0, true);
-    _skullLoops = _config->_replaySkullLoops;
-    _skullSpeed = std::max(0, _config->_replaySkullSpeed);
-    _skullSound = _config->_replaySkullSound;
-    _skullFrame = 0;
-    _skullLoop = 0;
-    _skullAnimating = true;
-    _skullTime = GameClockTime();
-}
-
-// A scheduled state reads as the state at once; the previous state tells that the dialog has
-// entered its waiting state, a second after it joined the cast.
-bool EndRoundDialog::IsWaiting()
-{
-    return GetState() >= DialogStateWaiting && GetPrevState() >= DialogStateWaiting;
-}
-
-unsigned int EndRoundDialog::GameClockTime()
-{
-    AnimationManager* manager = GetAnimationManager();
-    GameTime* clock = manager ? manager->GetGameTime() : nullptr;
-    return clock ? static_cast<unsigned int>(clock->Time()) : 0;
-}
-
 void EndRoundDialog::Animate(unsigned int time)
 {
     auto alive = AliveFlag();
@@ -267,24 +227,7 @@ void EndRoundDialog::Animate(unsigned int time)
     if (!*alive) {
         return;
     }
-    const unsigned int speed = static_cast<unsigned int>(_skullSpeed);
-    if (_skullAnimating && IsWaiting() && time >= _skullTime && time - _skullTime >= speed) {
-        _skullTime = time;
-        if (_skullFrame == 1 && _skullSound != NoSound) {
-            Sound::Play(_skullSound, 0);
-        }
-        if (++_skullFrame >= _skullFrames) {
-            _skullFrame = 0;
-            // A run of no loops would never end: it is one loop.
-            if (++_skullLoop >= _skullLoops) {
-                _skullLoop = 0;
-                _skullAnimating = false;
-            }
-        }
-        if (_skullItem) {
-            _skullItem->SetFrame(_skullFrame);
-        }
-    }
+    _skull.Animate(this, time);
     if (_arrowItem && IsLastBoard() && time >= _arrowTime && time - _arrowTime >= ArrowBlinkMs) {
         _arrowTime = time;
         _arrowVisible = !_arrowVisible;
@@ -299,9 +242,7 @@ void EndRoundDialog::MouseDownOutsideOfDialog()
     if (!*alive) {
         return;
     }
-    _skullAnimating = true;
-    _skullLoop = 0;
-    _skullTime = GameClockTime();
+    _skull.Restart(this);
 }
 
 void EndRoundDialog::UpdateBackground()

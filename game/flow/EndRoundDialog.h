@@ -5,6 +5,7 @@
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Point.h"
+#include "game/flow/SkullAnimation.h"
 
 class DialogAttributes;
 class DialogItem;
@@ -75,20 +76,16 @@ public:
     DialogItem* GetHolderItem() { return _holderItem; }
     DialogItem* GetArrowItem() { return _arrowItem; }
     DialogItem* GetCrossItem() { return _crossItem; }
-    DialogItem* GetSkullItem() { return _skullItem; }
-    bool SkullAnimating() const { return _skullAnimating; }
-    int GetSkullFrames() const { return _skullFrames; }
-    int GetSkullFrame() const { return _skullFrame; }
+    DialogItem* GetSkullItem() { return _skull.GetItem(); }
+    bool SkullAnimating() const { return _skull.IsAnimating(); }
+    int GetSkullFrames() const { return _skull.GetFrames(); }
+    int GetSkullFrame() const { return _skull.GetFrame(); }
 
 private:
     bool IsLastBoard() const { return _level == LastLevel && _round == LastRound; }
     void AddStoryText();
-    void AddSkull();
     // A text item with the dialog's text shadow, or null without a font.
     DialogItem* AddLabel(const std::string& text, Point at, const Color& color, Font* font, int justify, int width);
-    unsigned int GameClockTime();
-    // The dialog's own script has entered its waiting state or a later one.
-    bool IsWaiting();
 
     Framework* _framework = nullptr;
     OrvanConfigFile* _config = nullptr;
@@ -109,14 +106,5 @@ private:
     DialogItem* _crossItem = nullptr;
     bool _arrowVisible = false;
     unsigned int _arrowTime = 0;
-
-    DialogItem* _skullItem = nullptr;
-    bool _skullAnimating = true;
-    int _skullLoops = 0;
-    int _skullLoop = 0;
-    int _skullFrames = 0;
-    int _skullFrame = 0;
-    int _skullSpeed = 0;
-    std::string _skullSound;
-    unsigned int _skullTime = 0;
+    SkullAnimation _skull;
 };

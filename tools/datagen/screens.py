@@ -65,7 +65,10 @@ SLIDER = (300, 22)
 KNOB = (22, 30)
 RP_TITLE_POS = (196, 20)
 RP_LEVEL_POS = (200, 266)
-RP_LINES_X = 206
+# The board's three score lines are centred on 460 pixels from their x: centred on the panel,
+# so the widest holder name stays inside it.
+RP_LINE_WIDTH = 460
+RP_LINES_X = RP_OVERLAY_POS[0] + RP_OVERLAY[0] // 2 - RP_LINE_WIDTH // 2
 
 # High scores rows.
 HS_SCORES_POS5 = (34, 86)
@@ -749,7 +752,7 @@ def dialog_sections():
         ("sliderimg", f["rp-slider"]),
         ("sliderknobimg", f["rp-knob"]),
         ("sliderpos", _pt(RP_SLIDER_POS)),
-        ("sliderorientation", "0"),
+        ("sliderorientation", "1"),  # horizontal: the knob runs along the track
         ("font", DISPLAY_FONT),
         ("fontsize1", "20"),
         ("fontsize2", "18"),
