@@ -31,6 +31,8 @@
 #include "game/flow/BonusImage.h"
 #include "game/flow/EndRoundDialog.h"
 #include "game/flow/LevelDialog.h"
+#include "game/flow/OrvanHighScoresDialog.h"
+#include "game/flow/OrvanReplayDialog.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "game/flow/ReadySetGo.h"
 #include "game/flow/Statue.h"
@@ -80,8 +82,10 @@ OrvanScript::~OrvanScript()
     if (_gameCast) {
         _gameCast->SetDialogAttachListener(nullptr);
     }
-    delete _endRoundDialogAttributes;
-    _endRoundDialogAttributes = nullptr;
+    for (DialogAttributes** look : {&_endRoundDialogAttributes, &_highScoresDialogAttributes, &_replayDialogAttributes}) {
+        delete *look;
+        *look = nullptr;
+    }
     delete _menuDialogConfig;
     _menuDialogConfig = nullptr;
     delete _playerConfig;
@@ -222,7 +226,9 @@ void OrvanScript::DestroyGame()
     DropMember(_bonusImage);
     delete _messageBoxes;
     _messageBoxes = nullptr;
+    DropMember(_highScoresDialog);
     DropMember(_endRoundDialog);
+    DropMember(_replayDialog);
     DropMember(_gameMenu);
     DropMember(_levelDialog);
     // The round timer reports to the gauge: it goes first, so it never reaches a deleted one.

@@ -31,6 +31,8 @@ class MessageBoxFactory;
 class Music;
 class OrvanConfigFile;
 class OrvanGameLogic;
+class OrvanHighScoresDialog;
+class OrvanReplayDialog;
 class PlayerConfigFile;
 class ReadySetGo;
 class Statue;
@@ -221,6 +223,10 @@ public:
     void CreateRoundHud(int level);
     // The end-of-round dialog of the board just played, with the end-round music.
     void ShowEndRoundDialog();
+    void ShowHighScoresDialog() override;
+    void ShowReplayAnyBoard(bool afterReplay) override;
+    // The board chosen in the replay dialog is loaded in replay mode.
+    void StartReplayBoard();
     // The application's detail setting; a script without an application shows everything.
     bool HighDetail() const;
     // A gem leaves the board: the idle hint must not keep it.
@@ -274,7 +280,11 @@ public:
     MenuDialog* _gameMenu = nullptr;
     LevelDialog* _levelDialog = nullptr;
     EndRoundDialog* _endRoundDialog = nullptr;
+    OrvanHighScoresDialog* _highScoresDialog = nullptr;
+    OrvanReplayDialog* _replayDialog = nullptr;
     DialogAttributes* _endRoundDialogAttributes = nullptr;
+    DialogAttributes* _highScoresDialogAttributes = nullptr;
+    DialogAttributes* _replayDialogAttributes = nullptr;
     // The hint whose popup is open, 0 for none.
     int _hintKind = 0;
     CastMemberPopupDialog* _hintPopup = nullptr;
@@ -419,6 +429,11 @@ private:
     void ShowReturnToMenuBox();
     void ShowRestartBox();
     void ShowReplayConfirmBox();
+    // The saved board of the progress file (level, round) and its cycle; 1 each without it.
+    Point SavedBoard(int& cycle);
+    // The replay dialog's OK, and the confirmation of a replay that costs a life.
+    void ReplayChosen();
+    void ReplayConfirmed();
     // Every dialog off the stage, the round still held: for what the menu opens in its place.
     void DisposeDialogsKeepingPause();
     void ClearRoundState();

@@ -434,6 +434,21 @@ void OrvanScript::DialogButtonClicked(int dialog, int button, int extra)
     case DialogIdGameMenu:
         GameMenuButtonClicked(button);
         break;
+    case DialogIdGameReplay:
+        if (button == 1) {
+            ReplayChosen();
+        } else if (button == 2 && GetState() == GameStateEndRoundDialog) {
+            ReturnToMenu();
+        }
+        break;
+    case DialogIdReplayConfirm:
+        if (button == 1) {
+            ReplayConfirmed();
+        } else {
+            AllowRestart(true);
+            AllowReplay(true);
+        }
+        break;
     case DialogIdHint:
         HintClosed();
         break;
@@ -529,6 +544,10 @@ void OrvanScript::RestartBoard()
     }
     AllowRestart(false);
     AllowReplay(false);
+    if (_replayMode) {
+        // A replayed board starts again as the board chosen once more.
+        DialogButtonClicked(DialogIdGameReplay, 1, 0);
+    }
 }
 
 void OrvanScript::SkipBoard()

@@ -7,6 +7,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/dialogs/CastMemberPopupDialog.h"
+#include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/ConfigFileMenuDialog.h"
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/MessageBoxFactory.h"
@@ -18,6 +19,9 @@
 #include "game/board/GameBoard.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
+#include "game/flow/OrvanHighScoresDialog.h"
+#include "game/flow/OrvanReplayDialog.h"
+#include "game/flow/PlayerConfigFile.h"
 
 namespace {
 
@@ -298,4 +302,128 @@ bool OrvanScript::ShowHint(int hint, int x, int y)
     _hintPopup->Show(0, 0, x - HintPopupOffsetX, y - HintPopupOffsetY, false);
     Sound::Play("AU_POPUPHINT", 0);
     return true;
+}
+
+Point OrvanScript::SavedBoard(int& cycle)
+{
+    auto read = [this](const char* key) {
+        return _playerConfig ? static_cast<int>(static_cast<double>(_playerConfig->Value("state", key, "1"))) : 1;
+    };
+    cycle = read("cycle");
+    return Point(read("level"), read("round"));
+}
+
+void OrvanScript::ShowHighScoresDialog()
+{
+    DisposeDialogsKeepingPause();
+    if (!_gameCast || !_logic || !_config) {
+        ResumePlay();
+        return;
+    }
+    if (!_highScoresDialogAttributes) {
+        _highScoresDialogAttributes = OrvanHighScoresDialog::MakeAttributes(_config, _framework);
+    }
+    int savedCycle = 1;
+    const Point saved = SavedBoard(savedCycle);
+    DropMember(_highScoresDialog);
+    _highScoresDialog = new OrvanHighScoresDialog(_bestLevel, _bestRound, _bestCycle, saved.x, saved.y, savedCycle,
+                                                  _logic->_level, _logic->_round, _logic->_cycle, GetPlayerBaseName(),
+                                                  _config, _highScores, _gameCast, DialogIdGameHighScores,
+                                                  _highScoresDialogAttributes, this);
+    _highScoresDialog->Show(0, 0, -1, -1, false, 0);
+}
+
+void OrvanScript::ShowReplayAnyBoard(bool afterReplay)
+{
+    DisposeDialogsKeepingPause();
+    if (!_gameCast || !_logic || !_config) {
+        ResumePlay();
+        return;
+    }
+    if (!_replayDialogAttributes) {
+        _replayDialogAttributes = OrvanReplayDialog::MakeAttributes(_config, _framework, afterReplay);
+    }
+    OrvanReplayDialog::SetImages(_replayDialogAttributes, _config, afterReplay);
+    int savedCycle = 1;
+    const Point saved = SavedBoard(savedCycle);
+    DropMember(_replayDialog);
+    _replayDialog = new OrvanReplayDialog(afterReplay, _bestLevel, _bestRound, _bestCycle, saved.x, saved.y,
+                                          savedCycle, _logic->_level, _logic->_round, _logic->_cycle,
+                                          GetPlayerBaseName(), _config, _highScores, _gameCast, DialogIdGameReplay,
+                                          _replayDialogAttributes, this);
+    _replayDialog->Show(0, 0, -1, -1, false, 0);
+}
+
+void OrvanScript::ReplayChosen()
+{
+    AllowRestart(false);
+    AllowReplay(false);
+    if (!_replayDialog || !_logic) {
+        return;
+    }
+    if (_replayMode) {
+        StartReplayBoard();
+        return;
+    }
+    const bool costly = _logic->_movesMade >= CostlyMove && _roundInProgress;
+    if (GetState() != GameStateEndRoundDialog && costly) {
+        ShowReplayConfirmBox();
+        return;
+    }
+    if (costly) {
+        KeepPointsOfTheBoard();
+        SavePlayerState();
+    }
+    StartReplayBoard();
+}
+
+void OrvanScript::ReplayConfirmed()
+{
+    _replayPaid = true;
+    if (_logic && _logic->_movesMade >= CostlyMove) {
+        KeepPointsOfTheBoard();
+        _logic->SetLives(_logic->GetLives() - 1);
+        SavePlayerState();
+    }
+    StartReplayBoard();
+}
+
+void OrvanScript::StartReplayBoard()
+{
+    if (!_replayDialog || !_logic) {
+        return;
+    }
+    // A locked board is never started, however the choice came.
+    if (_replayDialog->IsShownBoardLocked()) {
+        DebugVar(-1, "WARNING: A locked board was chosen for replay; it is not started");
+        AllowRestart(true);
+        AllowReplay(true);
+        return;
+    }
+    JumpToLevel(_replayDialog->GetShownLevel());
+    JumpToRound(_replayDialog->GetShownRound());
+    JumpToCycle(_replayDialog->GetShownCycle());
+    SetMenuItemInactive(MenuItemReplay, true);
+    AllowReplay(true);
+    _replayLocked = true;
+    // The board in play is left as it stands: nothing of the replay reaches the progress file.
+    _roundInProgress = false;
+    _logic->SetLives(PlayerConfigFile::ReplayLives);
+    if (_livesIcon) {
+        _livesIcon->SetFrame(1, 0);
+    }
+    if (_livesCount) {
+        _livesCount->Hide();
+    }
+    if (_roundTimer) {
+        _roundTimer->Stop(false);
+    }
+    _replayMode = true;
+    constexpr int ReplayLeaveDelayMs = 200;
+    if (GetState() == GameStateEndRoundDialog) {
+        _leaveBoard = false;
+        ChangeState(GameStateLeaveBoard, ReplayLeaveDelayMs);
+    } else {
+        _leaveBoard = true;
+    }
 }

@@ -243,4 +243,73 @@ INSTANTIATE_TEST_SUITE_P(Moves, RestartTest,
                              return std::string(info.param.name);
                          });
 
+
+TEST_F(GameMenuTest, AReplayedBoardNeverTouchesTheProgressAndLeavingItGoesBackToTheSavedGame)
+{
+    PlayFrom(1, 2, 3);
+    MakeMoves(1);
+    const std::string before = testing_support::ReadFile(PlayerFile);
+    OpenMenu();
+    ChooseEntry(5);
+    ASSERT_TRUE(RunUntil([&] { return DialogUp() == S::DialogIdGameReplay; }, 2000));
+    Run(1500);
+    EXPECT_TRUE(_script->_paused);
+    // The board shown first is the one in play; OK plays it again as a replay.
+    PressKey(SDLK_RETURN, '\r');
+    ASSERT_TRUE(RunUntilState(S::GameStateLeaveBoard, 5000));
+    const size_t from = _script->ran.size();
+    ASSERT_TRUE(RunUntil([&] {
+        for (size_t i = from; i < _script->ran.size(); ++i) {
+            if (_script->ran[i].first == S::GameStateGo) {
+                return _script->GetState() == S::GameStatePlay;
+            }
+        }
+        return false;
+    }, 40000));
+    EXPECT_TRUE(_script->_replayMode);
+    EXPECT_EQ(_script->_logic->GetLives(), 99);
+    EXPECT_EQ(_script->_logic->_level, 1);
+    EXPECT_EQ(_script->_logic->_round, 2);
+    EXPECT_EQ(testing_support::ReadFile(PlayerFile), before);
+
+    // Won: the replay chooser comes back in place of the end-of-round screen.
+    _script->SetWinOnFirstMove();
+    ASSERT_TRUE(PlayFirstMove());
+    ASSERT_TRUE(RunUntil([&] { return DialogUp() == S::DialogIdGameReplay; }, 40000));
+    EXPECT_FALSE(Ran(S::GameStateStatueWin));
+    Run(1500);
+    EXPECT_EQ(testing_support::ReadFile(PlayerFile), before);
+    // Its close button leaves for the menu; the saved game is as it was.
+    PressKey(SDLK_ESCAPE, 27);
+    ASSERT_TRUE(RunUntil([&] { return _script->GetState() == AppStateGameLeave; }, 5000));
+    DestroyGame();
+    EXPECT_EQ(testing_support::ReadFile(PlayerFile), before);
+}
+
+TEST_F(GameMenuTest, ChoosingAReplayAfterFiveMovesAsksFirstAndConfirmingCostsTheBoardInPlay)
+{
+    PlayFrom(1, 2, 3);
+    MakeMoves(5);
+    OpenMenu();
+    ChooseEntry(5);
+    ASSERT_TRUE(RunUntil([&] { return DialogUp() == S::DialogIdGameReplay; }, 2000));
+    Run(1500);
+    PressKey(SDLK_RETURN, '\r');
+    ASSERT_TRUE(RunUntil([&] { return DialogUp() == S::DialogIdReplayConfirm; }, 3000));
+    Run(1000);
+    EXPECT_TRUE(BoxSays(Texts()._textReplay4));
+    EXPECT_FALSE(BoxSays(Texts()._textReplay2));
+    EXPECT_FALSE(_script->_replayMode);
+    PressKey(SDLK_RETURN, '\r');
+    ASSERT_TRUE(RunUntilState(S::GameStateLeaveBoard, 5000));
+    EXPECT_TRUE(_script->_replayMode);
+    EXPECT_TRUE(_script->_replayPaid);
+    // The board left costs its life once; the replay itself costs nothing.
+    EXPECT_EQ(SavedInt("lives"), 2);
+    EXPECT_EQ(SavedInt("round"), 2);
+    ASSERT_TRUE(RunUntilState(S::GameStateSetupRound, 40000));
+    DestroyGame();
+    EXPECT_EQ(SavedInt("lives"), 2);
+}
+
 } // namespace
