@@ -8,7 +8,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/HighScores.h"
-#include "framework/shell/HighScoresDialog.h"
+#include "framework/shell/ScoreBoardChooser.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
@@ -53,7 +53,7 @@ EndRoundDialog::EndRoundDialog(Framework* framework, bool lost, int roundScore, 
         DebugVar(-1, "WARNING: End of round at cycle %d; shown at rank 1", cycle);
     }
     const int board = GetBoardFrameNum(level, round);
-    if (ScoreBoardDialog::GetLevelNum(board) != level || ScoreBoardDialog::GetRoundNum(board) != round) {
+    if (ScoreBoards::GetLevelNum(board) != level || ScoreBoards::GetRoundNum(board) != round) {
         DebugVar(-1, "WARNING: Board %d-%d is not one of the game's %d boards; its path ends at board %d", level,
                  round, BoardCount, board + 1);
     }
@@ -110,7 +110,7 @@ DialogAttributes* EndRoundDialog::MakeAttributes(OrvanConfigFile* config, Framew
 
 int EndRoundDialog::GetBoardFrameNum(int level, int round)
 {
-    return std::clamp(ScoreBoardDialog::GetBoardFrameNum(level, round), 0, BoardCount - 1);
+    return std::clamp(ScoreBoards::GetBoardFrameNum(level, round), 0, BoardCount - 1);
 }
 
 std::string EndRoundDialog::GetRankName(int rank)
@@ -179,7 +179,7 @@ void EndRoundDialog::HandleHighScores(int level, int round, int cycle)
     _recordItem =
         AddLabel(StringUtils::FormatNum(record), _config->_endRoundHiScorePos, color, font, JustifyCenter, ScoreLineWidth);
     // The holder's name comes from the score file: shown tamed and cut to the line.
-    _holderItem = AddLabel(ScoreBoardDialog::DisplayName(holder, font, ScoreLineWidth), _config->_endRoundAchievedByPos,
+    _holderItem = AddLabel(ScoreBoards::DisplayName(holder, font, ScoreLineWidth), _config->_endRoundAchievedByPos,
                            color, font, JustifyCenter, ScoreLineWidth);
 }
 

@@ -4,12 +4,6 @@
 #include "framework/dialogs/DialogItem.h"
 #include "game/board/OrvanConfigFile.h"
 
-namespace {
-
-constexpr int JustifyCenter = 2;
-
-} // namespace
-
 OrvanReplayDialog::OrvanReplayDialog(bool afterReplay, int maxLevel, int maxRound, int maxCycle, int savedLevel,
                                      int savedRound, int savedCycle, int level, int round, int cycle,
                                      const std::string& playerName, OrvanConfigFile* config, HighScores* highScores,
@@ -22,8 +16,8 @@ OrvanReplayDialog::OrvanReplayDialog(bool afterReplay, int maxLevel, int maxRoun
         return;
     }
     SetOverlayImage(config->_replayOverlayImage, config->_replayOverlayPos.x, config->_replayOverlayPos.y);
-    AddLabel(config->_replayTitleText, config->_replayTitlePos, config->_replayTitleColor, FirstFont(), JustifyCenter,
-             LineWidth, config->_replayTextShadow);
+    _titleItem = AddLabel(config->_replayTitleText, config->_replayTitlePos, config->_replayTitleColor, FirstFont(),
+                          JustifyCenter, LineWidth, config->_replayTextShadow);
     HandleLevelAndRank(_startLevel, _startRound, _startCycle);
     HandleHighScores(_startLevel, _startRound, _startCycle);
     const Point ok = afterReplay ? config->_replayButton1PosB : config->_replayButton1PosA;

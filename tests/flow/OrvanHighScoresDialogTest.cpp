@@ -294,8 +294,8 @@ TEST_F(OrvanHighScoresDialogTest, WithoutItsPicturesConfigurationOrStoreItSaysSo
         bare.DialogItemSet(7, 200, 50, false);
         EXPECT_TRUE(bare.GetRows().empty());
     }
-    EXPECT_TRUE(testing_support::DebugLogContains("The game's score dialog has no game configuration"));
-    EXPECT_TRUE(testing_support::DebugLogContains("The game's score dialog has no score store"));
+    EXPECT_TRUE(testing_support::DebugLogContains("The score dialog has no layout"));
+    EXPECT_TRUE(testing_support::DebugLogContains("The score dialog has no score store"));
 
     // With the configuration but no store every board reads as unplayed.
     OrvanHighScoresDialog unscored(2, 3, 2, 1, 1, 1, 1, 1, 1, "Ant", _config.get(), nullptr, _cast, 7, _look.get(),

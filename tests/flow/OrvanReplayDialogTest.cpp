@@ -208,5 +208,5 @@ TEST_F(OrvanReplayDialogTest, WithoutItsConfigurationItSaysSoAndNeitherButtonNor
         Key(KeyEnter, 13);
         Key(KeyEsc, 27);
     }
-    EXPECT_TRUE(testing_support::DebugLogContains("The game's score dialog has no game configuration"));
+    EXPECT_TRUE(testing_support::DebugLogContains("The score dialog has no layout"));
 }
