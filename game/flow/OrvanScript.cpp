@@ -47,8 +47,6 @@ constexpr int MarkerPriority = 3;
 constexpr int LivesCountPriority = 71;
 constexpr int LivesIconPriority = 72;
 constexpr int HudPriority = 85;
-constexpr int LifeBlinks = 3;
-constexpr int LifeBlinkMs = 90;
 constexpr int HudShadowAlpha = 64;
 constexpr int SweepFlashKind = 1;
 // The first sweeps after a round come closer together.

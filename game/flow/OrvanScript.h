@@ -130,6 +130,11 @@ public:
     static constexpr float GlideSpeed = 10.0f;
     static constexpr int MinLives = 1;
     static constexpr int MaxLives = 21;
+    // A changed life count blinks this often, this fast.
+    static constexpr int LifeBlinks = 3;
+    static constexpr int LifeBlinkMs = 90;
+    // The cast priority of the fade between boards and screens.
+    static constexpr int FadePriorityDialogs = 3;
     static constexpr int MenuButtonId = 100;
     static constexpr int RoundTimerId = 100;
     static constexpr unsigned int TimeStepMs = 60000;

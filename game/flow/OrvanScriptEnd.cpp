@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int FadePriorityDialogs = 3;
 constexpr unsigned int LevelFadeOutMs = 1000;
 constexpr unsigned int LevelFadeInMs = 10;
 constexpr int NextRoundMusicFadeMs = 1500;
