@@ -148,13 +148,20 @@ ConfigFile::ConfigFile(const std::string& fileName, ConfigFile* parent, bool slo
                        bool encryptedRequired)
     : Debug("ConfigFile")
 {
-    Construct(fileName, parent, slowLoad, plainOnly, encryptedRequired);
+    Construct(fileName, parent, slowLoad, plainOnly, encryptedRequired, Absence::Error);
+}
+
+ConfigFile::ConfigFile(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly,
+                       bool encryptedRequired, Absence absence)
+    : Debug("ConfigFile")
+{
+    Construct(fileName, parent, slowLoad, plainOnly, encryptedRequired, absence);
 }
 
 ConfigFile::ConfigFile(const std::string& fileName, bool slowLoad, bool plainOnly, bool encryptedRequired)
     : Debug("ConfigFile")
 {
-    Construct(fileName, nullptr, slowLoad, plainOnly, encryptedRequired);
+    Construct(fileName, nullptr, slowLoad, plainOnly, encryptedRequired, Absence::Error);
 }
 
 ConfigFile::~ConfigFile()
@@ -164,7 +171,7 @@ ConfigFile::~ConfigFile()
 }
 
 void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly,
-                           bool encryptedRequired)
+                           bool encryptedRequired, Absence absence)
 {
     s_level = DebugLifetime::SetDebugLevel("ConfigFile", this, s_level);
     _configName = "Config File";
@@ -218,10 +225,15 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
         }
     }
     if (!read && !ReadTextLines(path, lines)) {
-        if (PathExists(path)) {
+        const bool there = PathExists(path);
+        if (there) {
             (twin ? _keepTwin : _keepPlain) = true;
         }
-        DebugVar(-1, "FILE NOT FOUND! - %s", _fileName.c_str());
+        if (absence == Absence::FirstRun && !there) {
+            DebugVar(0, "FILE NOT FOUND! - %s", _fileName.c_str());
+        } else {
+            DebugVar(-1, "FILE NOT FOUND! - %s", _fileName.c_str());
+        }
         return;
     }
     ReadLines(lines, twin);

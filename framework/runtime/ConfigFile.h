@@ -29,8 +29,14 @@ public:
 // disk is the scrambled twin, the plain path with "e" appended.
 class FRAMEWORK_API ConfigFile : public Debug {
 public:
+    // What a file that is not there means. The files the program makes itself on its first save
+    // (settings, player list, scores, progress) are missing on every first run, which is no error.
+    enum class Absence { Error, FirstRun };
+
     ConfigFile(const std::string& fileName, ConfigFile* parent, bool slowLoad = false, bool plainOnly = false,
                bool encryptedRequired = false);
+    ConfigFile(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly, bool encryptedRequired,
+               Absence absence);
     explicit ConfigFile(const std::string& fileName, bool slowLoad = false, bool plainOnly = false,
                         bool encryptedRequired = false);
     ~ConfigFile() override;
@@ -96,7 +102,7 @@ protected:
 
 private:
     void Construct(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly,
-                   bool encryptedRequired);
+                   bool encryptedRequired, Absence absence);
     bool UsesTwin() const;
     void ReadLines(const std::vector<std::string>& lines, bool twin);
     bool SplitForFlush(const std::string& mapKey, std::string& section, std::string& key) const;

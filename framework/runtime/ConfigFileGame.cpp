@@ -17,7 +17,7 @@ int ClampVolume(int volume)
 
 } // namespace
 
-ConfigFileGame::ConfigFileGame(const std::string& fileName) : ConfigFile(fileName, nullptr, false, true, false)
+ConfigFileGame::ConfigFileGame(const std::string& fileName) : ConfigFile(fileName, nullptr, false, true, false, Absence::FirstRun)
 {
     SetName("ConfigFileGame");
     _configName = "ConfigFileGame";

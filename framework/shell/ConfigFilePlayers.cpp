@@ -7,7 +7,7 @@
 #include "framework/runtime/File.h"
 #include "framework/shell/PlayerName.h"
 
-ConfigFilePlayers::ConfigFilePlayers(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false)
+ConfigFilePlayers::ConfigFilePlayers(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false, Absence::FirstRun)
 {
     SetName("ConfigFilePlayers");
     _configName = "ConfigFilePlayers";

@@ -61,7 +61,7 @@ bool ParseNumber(const std::string& text, int& value)
 } // namespace
 
 HighScores::HighScores(const std::string& emptyRowText)
-    : ConfigFile("scores.cfg", nullptr, false, false, false), _emptyRowText(emptyRowText)
+    : ConfigFile("scores.cfg", nullptr, false, false, false, Absence::FirstRun), _emptyRowText(emptyRowText)
 {
     SetName("HighScores");
     _configName = "HighScores";

@@ -74,7 +74,7 @@ std::vector<int> RoundNumbers(const LevelInfo* level)
 
 } // namespace
 
-PlayerConfigFile::PlayerConfigFile(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false)
+PlayerConfigFile::PlayerConfigFile(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false, Absence::FirstRun)
 {
     SetName("PlayerConfigFile");
     _configName = "PlayerConfigFile";

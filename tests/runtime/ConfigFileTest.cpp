@@ -11,6 +11,8 @@
 #include <string>
 #include <tuple>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 using namespace std::string_literals;
 using testing_support::DebugLogContains;
 using testing_support::DebugLogLines;
+using testing_support::DebugLogLinesWith;
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -171,6 +174,34 @@ TEST_F(ConfigFileTest, MissingFileLogsAndAWriteCreatesIt)
     }
     EXPECT_TRUE(DebugLogContains("FILE NOT FOUND! - none.cfg"));
     EXPECT_EQ(ReadFile("none.cfg"), "\r\n[s]\r\nk=v\r\n");
+}
+
+// The files the program makes on its first save are missing on every first run: that is noted,
+// not reported as an error; any other missing file, or one that is there but unreadable, is.
+TEST_F(ConfigFileTest, AFirstRunFileThatIsNotThereIsNoError)
+{
+    WriteFile("locked.cfg", "[s]\r\nk=v\r\n");
+    chmod("locked.cfg", 0);
+    const bool canRead = access("locked.cfg", R_OK) == 0; // root reads it anyway
+    {
+        ConfigFile first("first.cfg", nullptr, false, false, false, ConfigFile::Absence::FirstRun);
+        ConfigFile other("other.cfg", nullptr, false, false, false, ConfigFile::Absence::Error);
+        ConfigFile locked("locked.cfg", nullptr, false, false, false, ConfigFile::Absence::FirstRun);
+    }
+    const auto errorFor = [](const std::string& name) {
+        bool error = false;
+        for (const std::string& line : DebugLogLinesWith({"FILE NOT FOUND! - " + name})) {
+            error = line.rfind("***ERROR***", 0) == 0;
+        }
+        return error;
+    };
+    EXPECT_TRUE(DebugLogContains("FILE NOT FOUND! - first.cfg"));
+    EXPECT_FALSE(errorFor("first.cfg"));
+    EXPECT_TRUE(errorFor("other.cfg"));
+    if (!canRead) {
+        EXPECT_TRUE(errorFor("locked.cfg"));
+    }
+    chmod("locked.cfg", 0644);
 }
 
 TEST_F(ConfigFileTest, LookupFallsBackToParentThenDefault)
