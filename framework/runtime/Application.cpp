@@ -14,6 +14,7 @@ struct ApplicationState {
     unsigned idleStart = 0;
     bool dropShadows = false;
     bool dialogDropShadows = false;
+    bool sawQuitEvent = false;
 };
 
 ApplicationState& AppState()
@@ -114,52 +115,82 @@ void Application::OnIdle()
 
 int Application::Execute(int argc, char** argv)
 {
+    int status = 0;
+    if (!Begin(argc, argv, status)) {
+        return status;
+    }
+    while (RunOnce()) {
+    }
+    return End();
+}
+
+bool Application::Begin(int argc, char** argv, int& status)
+{
     ApplicationState& s = AppState();
     s.quit = false;
     s.exitCode = 0;
     s.idleStart = 0;
+    s.sawQuitEvent = false;
     Application* app = s.theApplication;
     if (!app) {
-        return -3;
+        status = -3;
+        return false;
     }
     if (!app->OnInit(argc, argv)) {
         // The exit line must show the failure, not the 0 the loop started with.
         s.exitCode = -4;
         app->OnExit();
-        return -4;
+        status = -4;
+        return false;
     }
-    bool sawQuitEvent = false;
-    while (!s.quit && !sawQuitEvent) {
-        SDL_Event event;
-        SDL_Event motion;
-        bool haveMotion = false;
-        bool anyEvent = false;
-        while (SDL_PollEvent(&event)) {
-            anyEvent = true;
-            if (event.type == SDL_QUIT) {
-                s.quit = true;
-                sawQuitEvent = true;
-                break;
-            }
-            if (event.type == SDL_MOUSEMOTION) {
-                motion = event;
-                haveMotion = true;
-            } else {
-                app->OnEvent(&event);
-            }
-            s.idleStart = 0;
-        }
-        if (s.quit) {
+    status = 0;
+    return true;
+}
+
+bool Application::RunOnce()
+{
+    ApplicationState& s = AppState();
+    Application* app = s.theApplication;
+    if (!app || s.quit || s.sawQuitEvent) {
+        return false;
+    }
+    SDL_Event event;
+    SDL_Event motion;
+    bool haveMotion = false;
+    bool anyEvent = false;
+    while (SDL_PollEvent(&event)) {
+        anyEvent = true;
+        if (event.type == SDL_QUIT) {
+            s.quit = true;
+            s.sawQuitEvent = true;
             break;
         }
-        if (!anyEvent) {
-            app->OnIdle();
-        } else if (haveMotion) {
-            app->OnEvent(&motion);
+        if (event.type == SDL_MOUSEMOTION) {
+            motion = event;
+            haveMotion = true;
+        } else {
+            app->OnEvent(&event);
         }
-        app->DoIt();
+        s.idleStart = 0;
     }
-    app->OnExit();
+    if (s.quit) {
+        return false;
+    }
+    if (!anyEvent) {
+        app->OnIdle();
+    } else if (haveMotion) {
+        app->OnEvent(&motion);
+    }
+    app->DoIt();
+    return !s.quit;
+}
+
+int Application::End()
+{
+    ApplicationState& s = AppState();
+    if (s.theApplication) {
+        s.theApplication->OnExit();
+    }
     return s.exitCode;
 }
 

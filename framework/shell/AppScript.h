@@ -115,6 +115,8 @@ public:
 
     // The splash configuration's switch that goes from the splash straight to the game.
     bool NoMenu() const;
+    // A loading thread is still at work or its result not yet taken.
+    bool ResourcesLoading() const { return _menuLoadingThread || _gameLoadingThread; }
     static constexpr int PollMs = 100;
     static constexpr int FullScreenSettleMs = 2000;
     static constexpr int ThreadPollMs = 20;

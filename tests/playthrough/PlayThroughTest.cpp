@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/runtime/ConfigFile.h"
+#include "framework/shell/AppScript.h"
+#include "framework/shell/HighScores.h"
+#include "framework/shell/PlayAsDialog.h"
+#include "framework/shell/ShellDialogId.h"
+#include "game/board/GameBoard.h"
+#include "game/board/OrvanGameLogic.h"
+#include "game/board/OrvanSpace.h"
+#include "game/flow/OrvanScript.h"
+#include "tests/driver/GameDriver.h"
+#include "tests/support/TestSupport.h"
+
+using game_driver::GameDriver;
+using S = OrvanScript::GameState;
+
+namespace {
+
+// A returning player's settings: windowed, no update check, no speed probe.
+const char* const kSettings = "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n";
+// The game menu's entry that goes back to the main menu.
+const int kMainMenuEntry = 1;
+const char* const kPlayers = "[info]\r\nn=2\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n";
+
+std::string Profile(int level, int round, int cycle, int lives)
+{
+    std::string text = "[state]\r\n";
+    const auto put = [&](const std::string& key, int value) { text += key + "=" + std::to_string(value) + "\r\n"; };
+    put("level", level);
+    put("round", round);
+    put("cycle", cycle);
+    put("lives", lives);
+    put("bestlevel", level);
+    put("bestround", round);
+    put("bestcycle", cycle);
+    for (int n = 1; n <= OrvanScript::HintCount; ++n) {
+        put("hint" + std::to_string(n), 1);
+    }
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The states the script went through, for a failure message.
+std::string Seen(const GameDriver& game)
+{
+    std::string out = "states seen:";
+    for (int state : game.StatesSeen()) {
+        out += " " + std::to_string(state);
+    }
+    out += game.Running() ? "; running" : "; ended";
+    out += "; dialog " + std::to_string(game.DialogId());
+    const std::string log = game.ReadFile("debug.txt");
+    return out + "\nthe log ends:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+}
+
+OrvanGameLogic* Logic(const GameDriver& game)
+{
+    return game.Script() ? game.Script()->GetGameLogic() : nullptr;
+}
+
+// Play has begun: the board takes the player's clicks.
+bool Playing(const GameDriver& game)
+{
+    OrvanGameLogic* logic = Logic(game);
+    return game.State() == S::GameStatePlay && logic && !logic->_possibleMoves.empty();
+}
+
+// The first move the model finds, clicked gem by gem on the screen.
+void PlayFirstMove(GameDriver& game)
+{
+    OrvanGameLogic* logic = Logic(game);
+    ASSERT_NE(logic, nullptr);
+    ASSERT_FALSE(logic->_possibleMoves.empty());
+    GameBoard* board = game.Script()->_board;
+    ASSERT_NE(board, nullptr);
+    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
+        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
+        ASSERT_NE(space, nullptr);
+        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
+    }
+}
+
+// A value of a scrambled file the game wrote, read as the game reads it.
+std::string Stored(const std::string& file, const std::string& section, const std::string& key)
+{
+    const bool scrambling = ConfigFile::EncryptionOn();
+    ConfigFile::TurnEncryption(true);
+    std::string value;
+    {
+        ConfigFile stored(file);
+        value = stored.Value(section, key, "").Text();
+    }
+    ConfigFile::TurnEncryption(scrambling);
+    return value;
+}
+
+} // namespace
+
+TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRecordAreSaved)
+{
+    GameDriver game(testing_support::TestDir() + "/game");
+    game.WriteFile("game.cfg", kSettings);
+    game.WriteFile("players.cfg", kPlayers);
+    game.WriteFile("tester.plr", Profile(1, 2, 1, 3));
+    game.SetConfigValue("cfg/orvan.cfg", "game", "winonfirstmove", "1");
+
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 120000)) << Seen(game);
+    // As the menu's play button does for the player the welcome line names.
+    game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() >= S::GameStateCreateObjects; }, 60000)) << Seen(game);
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    EXPECT_EQ(Logic(game)->_level, 1);
+    EXPECT_EQ(Logic(game)->_round, 2);
+
+    PlayFirstMove(game);
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdEndRound; }, 120000))
+        << Seen(game);
+    const int roundScore = Logic(game)->GetRoundScore();
+    EXPECT_GT(roundScore, 0);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game) && Logic(game)->_round == 3; }, 120000)) << Seen(game);
+
+    game.PushQuit();
+    game.Step();
+    EXPECT_FALSE(game.Running());
+    EXPECT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(Stored("tester.plr", "state", "level"), "1");
+    EXPECT_EQ(Stored("tester.plr", "state", "round"), "3");
+    EXPECT_EQ(Stored("tester.plr", "state", "lives"), "3");
+    {
+        ConfigFile::TurnEncryption(true);
+        HighScores scores("");
+        EXPECT_EQ(scores.GetHighRoundScore(1, 2, 1), roundScore);
+        // The score tables name a player by the progress file's name.
+        EXPECT_EQ(scores.GetHighRoundPlayer(1, 2, 1), "tester");
+        ConfigFile::TurnEncryption(false);
+    }
+    EXPECT_EQ(Joined(game.LogErrors()), "");
+    EXPECT_EQ(Joined(game.LogLinesWith("WARNING")) + Joined(game.LogLinesWith("did not load")), "");
+}
+
+TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAndQuits)
+{
+    GameDriver game(testing_support::TestDir() + "/game");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 120000)) << Seen(game);
+    EXPECT_TRUE(game.Saw(AppStateSplashAnim)) << Seen(game);
+
+    // Play without a player: the player dialog, and in it the name entry, open by themselves.
+    ASSERT_NE(game.Button(MenuButtonStartFirst), nullptr);
+    game.ClickMember(game.Button(MenuButtonStartFirst));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == DialogIdEnterName; }, 10000)) << Seen(game);
+    game.Run(500);
+    game.Type("Ada");
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == DialogIdPlayAs; }, 10000)) << Seen(game);
+    game.Run(500);
+    ASSERT_NE(game.Item(PlayAsOk), nullptr);
+    game.ClickItem(game.Dialog(), game.Item(PlayAsOk));
+
+    // The opening story comes first on a new game; its button leads to the board.
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdLevel; }, 120000)) << Seen(game);
+    game.Run(1000);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    EXPECT_EQ(Logic(game)->_level, 1);
+    EXPECT_EQ(Logic(game)->_round, 1);
+    // A new player's first board explains itself in a balloon, which holds the round.
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdHint; }, 5000)) << Seen(game);
+    game.Run(1000);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
+
+    // Back to the main menu through the game's menu, then quit from there.
+    ASSERT_NE(game.Button(OrvanScript::MenuButtonId), nullptr);
+    game.ClickMember(game.Button(OrvanScript::MenuButtonId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) << Seen(game);
+    game.Run(1000);
+    ASSERT_NE(game.Item(kMainMenuEntry), nullptr);
+    game.ClickItem(game.Dialog(), game.Item(kMainMenuEntry));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdReturnToMenu; }, 5000))
+        << Seen(game);
+    game.Run(1000);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 60000)) << Seen(game);
+    ASSERT_NE(game.Button(MenuButtonQuit), nullptr);
+    game.ClickMember(game.Button(MenuButtonQuit));
+    EXPECT_TRUE(game.RunUntil([&] { return !game.Running(); }, 30000)) << Seen(game);
+    EXPECT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(Stored("players.cfg", "info", "curplayer"), "Ada");
+    EXPECT_EQ(Stored("ada.plr", "state", "level"), "1");
+    EXPECT_EQ(Stored("ada.plr", "state", "round"), "1");
+    EXPECT_EQ(Stored("ada.plr", "state", "lives"), "3");
+    EXPECT_EQ(Joined(game.LogErrors()), "");
+    EXPECT_EQ(Joined(game.LogLinesWith("WARNING")) + Joined(game.LogLinesWith("did not load")), "");
+}
