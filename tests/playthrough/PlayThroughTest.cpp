@@ -24,7 +24,7 @@ namespace {
 const char* const kSettings = "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n";
 // The game menu's entry that goes back to the main menu.
 const int kMainMenuEntry = 1;
-const char* const kPlayers = "[info]\r\nn=2\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n";
+const char* const kPlayers = "[info]\r\nn=1\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n";
 
 std::string Profile(int level, int round, int cycle, int lives)
 {
