@@ -12,6 +12,7 @@
 
 std::atomic<bool> ConfigFile::s_encryption{true};
 std::atomic<int> ConfigFile::s_level{0};
+std::atomic<ConfigFile::MissObserver> ConfigFile::s_missObserver{nullptr};
 
 namespace {
 
@@ -284,6 +285,14 @@ void ConfigFile::LogMiss(const std::string& section, const std::string& key, con
     std::string text = "INFO: " + _configName + " " + section + "/" + key + what;
     DebugVar(1, "%s", text.c_str());
     ++_numErrors;
+    if (MissObserver observer = s_missObserver.load()) {
+        observer(_fileName, section, key);
+    }
+}
+
+void ConfigFile::SetMissObserver(MissObserver observer)
+{
+    s_missObserver = observer;
 }
 
 MultiType ConfigFile::GetValue(const std::string& section, const std::string& key)

@@ -96,6 +96,12 @@ public:
     const std::string& GetFileName() const { return _fileName; }
     bool IsModified() const { return _modified; }
 
+    // Told of every lookup the store logs as missing or malformed, with the store's file name:
+    // the log line names only the reader, and several files share one reader class. Null unless
+    // a test sets it; readers on the loading thread call it too.
+    using MissObserver = void (*)(const std::string& fileName, const std::string& section, const std::string& key);
+    static void SetMissObserver(MissObserver observer);
+
 protected:
     // The name lookup messages give this store; derived readers put their class name here.
     std::string _configName;
@@ -131,4 +137,5 @@ private:
 
     static std::atomic<bool> s_encryption;
     static std::atomic<int> s_level;
+    static std::atomic<MissObserver> s_missObserver;
 };

@@ -255,6 +255,34 @@ TEST_F(ConfigFileTest, MissIsLoggedAtLevelOneWithTheReadersName)
     EXPECT_TRUE(has(store.GetFullName() + ": INFO: Config File main/%s%n%s does not exist"));
 }
 
+std::vector<std::string> g_observedMisses;
+
+void RecordMiss(const std::string& fileName, const std::string& section, const std::string& key)
+{
+    g_observedMisses.push_back(fileName + " " + section + "/" + key);
+}
+
+// The observer learns which file lacks a key whatever the log level, and the log stays silent.
+TEST_F(ConfigFileTest, MissObserverIsToldTheFileOfEveryMissOrMalformedValue)
+{
+    WriteFile("a.cfg", "[main]\ntitle=x\npos=3\n");
+    WriteFile("b.cfg", "[main]\n");
+    g_observedMisses.clear();
+    ConfigFile::SetMissObserver(RecordMiss);
+    {
+        ConfigFile parent("a.cfg");
+        ConfigFile child("b.cfg", &parent);
+        child.Value("main", "title", "");
+        parent.ValueAsPoint("main", "pos", Point(0, 0));
+        EXPECT_THROW(parent.Value("main", "gone", "", false), ConfigFileError);
+    }
+    ConfigFile::SetMissObserver(nullptr);
+    ConfigFile after("b.cfg");
+    after.Value("main", "late", "");
+    EXPECT_EQ(g_observedMisses, (std::vector<std::string>{"b.cfg main/title", "a.cfg main/pos", "a.cfg main/gone"}));
+    EXPECT_FALSE(DebugLogContains("does not"));
+}
+
 TEST_F(ConfigFileTest, ListingsFollowMapOrder)
 {
     WriteFile("l.cfg", "[frame00002-00001]\nimg=c\n[frame00001-00000]\nimg=a\nx=b\n[other]\nk=v\n");
