@@ -116,6 +116,9 @@ def lines():
         out += ["[%s]" % section, "url="] + _button_lines(section) + ["shadow=3,3", "imgusecolorkey=1", "imgperpixel=0",
                                                                       "imgperpixelaccuracy=1"]
     out += ["[update]"] + _button_lines("update") + ["shadow=3,3", "pri=1", "alpha=255"]
+    out += ["updateavailable=Update Available!", "newerversion=A newer version of Orvandel is ready.",
+            "downloadnow=Would you like to download it now?", "news=News from Orvandel!",
+            "clickyes=Click Yes to read all about it!"]
     out += ["[version]", "pos=590,572", "width=196", "justify=3", "col=200,210,255", "shadowcol=0,0,0", "shadow=1,1",
             "font=%s" % BODY_FONT, "fontsize=12", "fontstyle=0"]
     out += ["[welcome]", "pos=0,184", "width=800", "justify=2", "col=%s" % art.rgb_triplet("#ffe08c"),
