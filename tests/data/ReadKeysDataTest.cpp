@@ -18,11 +18,14 @@
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/ShellDialogId.h"
 #include "framework/stage/AnimationManager.h"
+#include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/Image.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/flow/LevelDialog.h"
 #include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
+#include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -148,6 +151,27 @@ std::string UnexpectedMisses()
     return out;
 }
 
+// Pixels of the key colour outside the top-left corner, where a keyed background would show holes.
+// A JPEG's noise can hit the key colour anywhere; an unkeyed background has none.
+int KeyHolesIn(Image* background)
+{
+    Canvas* canvas = background ? background->GetCanvas() : nullptr;
+    SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
+    if (!surface || !(surface->flags & SDL_SRCCOLORKEY)) {
+        return 0;
+    }
+    Color key;
+    SDL_GetRGB(surface->format->colorkey, surface->format, &key.r, &key.g, &key.b);
+    int holes = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            const Color c = testing_support::PixelAt(surface, x, y);
+            holes += (x >= 8 || y >= 8) && c.r == key.r && c.g == key.g && c.b == key.b ? 1 : 0;
+        }
+    }
+    return holes;
+}
+
 // The program on the shipped data set with the misses of its readers observed.
 class ProgramWalk : public ::testing::Test {
 protected:
@@ -227,6 +251,8 @@ protected:
 TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
 {
     ASSERT_TRUE(RunUntilState(AppStateMenuReady)) << "the splash ends in the menu";
+    ASSERT_NE(app->_animationManager->GetCast()->GetBackground(), nullptr) << "the menu has its picture";
+    EXPECT_EQ(KeyHolesIn(app->_animationManager->GetCast()->GetBackground()), 0) << "the menu background";
 
     script->ShowOptions();
     EXPECT_TRUE(DialogComes(DialogIdOptions));
@@ -263,6 +289,7 @@ TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
         CloseHint();
         return script->GetState() == OrvanScript::GameStatePlay;
     })) << "the first board";
+    EXPECT_EQ(KeyHolesIn(app->_animationManager->GetCast()->GetBackground()), 0) << "the first level's background";
     for (const auto& [entry, dialog] :
          std::vector<std::pair<int, int>>{{4, OrvanScript::DialogIdGameHighScores},
                                           {5, OrvanScript::DialogIdGameReplay},

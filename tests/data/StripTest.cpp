@@ -98,20 +98,23 @@ void ExpectKeyedOnTopLeft(const std::string& file)
     EXPECT_FALSE(image.HasAlphaChannel());
     const SDL_Color key = image.Pixel(0, 0);
     int keyed = 0;
+    int keyedPastCorner = 0;
     int fringe = 0;
     for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
             const SDL_Color c = image.Pixel(x, y);
             if (data_testing::SameColour(c, key)) {
                 ++keyed;
+                keyedPastCorner += x >= 8 || y >= 8;
             } else if (NearMagenta(c)) {
                 ++fringe;
             }
         }
     }
     if (file.size() > 4 && file.substr(file.size() - 4) == ".jpg") {
-        // A JPEG button is a full rectangle: its corner colour must not eat holes into the face.
-        EXPECT_LT(keyed, surface->w * surface->h / 50) << "pixels of the key colour";
+        // A JPEG button is a full rectangle: its corner colour must not eat holes into the face,
+        // and its noise may hit that colour anywhere.
+        EXPECT_EQ(keyedPastCorner, 0) << "pixels of the key colour past the corner";
     } else {
         EXPECT_TRUE(data_testing::SameColour(key, kMagenta));
         EXPECT_EQ(fringe, 0) << "pixels close to the key colour but not it";
