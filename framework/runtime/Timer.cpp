@@ -239,6 +239,22 @@ void Timer::DoIt()
     }
 }
 
+int Timer::GetTimeToNextEvent()
+{
+    if (!Running()) {
+        return -1;
+    }
+    if (!_startFixed) {
+        return 0;
+    }
+    const uint32_t now = ClockNow() - _pausedTotal;
+    const int64_t elapsed = _elapsed + static_cast<uint32_t>(now - _lastReading);
+    // A tick is reported once more than the interval has passed since the last one.
+    const int64_t toTick = _lastTick + static_cast<int64_t>(_interval) + 1 - elapsed;
+    const int64_t toExpiry = static_cast<int64_t>(_duration) + _adjustment - elapsed;
+    return SaturateInt(std::max<int64_t>(0, std::min(toTick, toExpiry)));
+}
+
 bool Timer::CanDetach()
 {
     return _canDetach;

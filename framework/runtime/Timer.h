@@ -82,6 +82,9 @@ public:
     virtual bool Paused();
     virtual bool Started();
     virtual bool Running();
+    // Milliseconds of timer time until DoIt has a tick or the expiry to report: 0 when the
+    // next frame has (or fixes the start), -1 when a timer that does not run has none.
+    int GetTimeToNextEvent();
 
     unsigned int GetInterval() const { return _interval; }
     int GetDuration() const { return _duration; }

@@ -7,6 +7,7 @@
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
+#include "framework/stage/CastMemberImage.h"
 #include "framework/stage/StageHost.h"
 #include "framework/stage/StageListeners.h"
 #include "framework/stage/StageScript.h"
@@ -115,6 +116,7 @@ void AnimationManager::DoIt()
 {
     Canvas* paint = GetPaintCanvas();
     bool backBuffer = paint != this;
+    bool quiet = !_repaintAllQueued && !_modeChangePending && !(_pendingCast && _pendingCast != _cast);
 
     if (_pendingCast && _pendingCast != _cast) {
         if (_cast) {
@@ -140,6 +142,7 @@ void AnimationManager::DoIt()
 
     if (_cast) {
         DoFades();
+        quiet = quiet && _events.empty() && !_fadingIn && !_fadingOut;
         ProcessMouseEvents();
 
         bool showFps = _host && _host->ShowFPS();
@@ -151,6 +154,8 @@ void AnimationManager::DoIt()
 
         _cast->AddCursorDirty();
         ProcessDirtyRects(backBuffer);
+        quiet = OnlyStillCursor(paint->GetDirtyRects()) && quiet && !_repaintAllQueued;
+        _quiet = quiet;
 
         std::vector<Rectangle*>& list = paint->GetDirtyRects();
         for (Rectangle* r : list) {
@@ -196,9 +201,94 @@ void AnimationManager::Present(bool backBuffer)
     UpdateRects();
     if (_yield) {
         _yield();
-    } else {
-        SDL_Delay(1);
+        return;
     }
+    // On injected time a wait would only slow the caller down.
+    const unsigned int wait = Ticks::IsReplaced() ? 0 : IdleWaitMs(_quiet, NextDueMs());
+    if (wait == 0) {
+        SDL_Delay(1);
+    } else {
+        WaitForInput(wait);
+    }
+}
+
+unsigned int AnimationManager::IdleWaitMs(bool quiet, int nextDueMs)
+{
+    if (!quiet) {
+        return 0;
+    }
+    if (nextDueMs < 0) {
+        return IdleWaitCapMs;
+    }
+    return std::min(static_cast<unsigned int>(nextDueMs), IdleWaitCapMs);
+}
+
+int AnimationManager::NextDueMs()
+{
+    int due = -1;
+    const auto take = [&due](int ms) {
+        if (ms >= 0 && (due < 0 || ms < due)) {
+            due = ms;
+        }
+    };
+    for (Timer* timer : GetTimers()) {
+        take(timer->GetTimeToNextEvent());
+    }
+    if (_cursorLoopMs > 0) {
+        // A pause at the loop's end holds a frame longer: look again a step later.
+        const Uint32 shown = Ticks::Now() - _cursorFrameTicks;
+        take(static_cast<int>(_cursorLoopMs - shown % static_cast<Uint32>(_cursorLoopMs)));
+    } else if (_cursorLoopMs == 0) {
+        take(0);
+    }
+    if (!_hovering && _cast && _lastEventTicks != 0) {
+        const Uint32 rested = Ticks::Now() - _lastEventTicks;
+        take(rested >= 1000 ? 0 : static_cast<int>(1000 - rested));
+    }
+    return due;
+}
+
+bool AnimationManager::OnlyStillCursor(const std::vector<Rectangle*>& list)
+{
+    CastMember* cursor = _cast ? _cast->GetCursor() : nullptr;
+    Rectangle spot;
+    int frame = -1;
+    _cursorLoopMs = -1;
+    if (cursor && cursor->IsVisible()) {
+        spot = cursor->GetScaledRect();
+        // A cursor that plays its frames is still between two of them; its next is due.
+        auto* image = dynamic_cast<CastMemberImage*>(cursor);
+        if (image && image->GetLooping()) {
+            frame = image->GetFrame();
+            _cursorLoopMs = std::max(image->GetLoopSpeed(), 0);
+        }
+    }
+    bool still = spot == _lastCursorRect && frame == _lastCursorFrame;
+    if (frame != _lastCursorFrame) {
+        _cursorFrameTicks = Ticks::Now();
+    }
+    _lastCursorRect = spot;
+    _lastCursorFrame = frame;
+    for (Rectangle* r : list) {
+        const bool inside = r->w <= 0 || r->h <= 0 ||
+                            (r->x >= spot.x && r->y >= spot.y && r->x + r->w <= spot.x + spot.w &&
+                             r->y + r->h <= spot.y + spot.h);
+        still = still && inside;
+    }
+    return still;
+}
+
+void AnimationManager::WaitForInput(unsigned int ms)
+{
+    const Uint32 start = SDL_GetTicks();
+    SDL_Event event;
+    do {
+        SDL_Delay(1);
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
+            return;
+        }
+    } while (SDL_GetTicks() - start < ms);
 }
 
 void AnimationManager::ProcessDirtyRects(bool backBuffer)

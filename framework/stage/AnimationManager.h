@@ -110,6 +110,19 @@ public:
     // unless replaced (tests and benchmarks step frames without sleeping).
     void SetFrameYield(std::function<void()> yield) { _yield = std::move(yield); }
 
+    // The longest a quiet frame waits for input on the real clock before the next frame runs:
+    // a change nothing announces (a script polling the clock) shows at most this much later.
+    static constexpr unsigned int IdleWaitCapMs = 10;
+    // How long the loop may wait for input after a frame: nothing unless the frame was quiet,
+    // else until the next due (-1 for none), never past the cap.
+    static unsigned int IdleWaitMs(bool quiet, int nextDueMs);
+    // The last frame took no input, ran no fade, switched no cast, repainted nothing but the
+    // cursor where it stood before, in the frame it showed before.
+    bool LastFrameQuiet() const { return _quiet; }
+    // Milliseconds until a running timer, the cursor's next frame or the pointer's hover is
+    // due; -1 when nothing is.
+    int NextDueMs();
+
 private:
     // Sends the paint canvas's rectangles to the display.
     void Present(bool backBuffer);
@@ -119,6 +132,10 @@ private:
     void MergeDirtyRects(std::vector<Rectangle*>& list);
     void StartFade(int target, unsigned int ms, CueListener* listener, int sameCue);
     void DiscardEvents();
+    // Nothing to paint beyond the cursor's spot, and the cursor where and as it was.
+    bool OnlyStillCursor(const std::vector<Rectangle*>& list);
+    // Returns when an event is queued or ms have passed, whichever comes first.
+    void WaitForInput(unsigned int ms);
 
     Canvas* _backBuffer = nullptr;
     Canvas* _fadeCanvas = nullptr;
@@ -156,4 +173,9 @@ private:
     std::function<void()> _yield;
     // Counts fade starts, so a fade started from the cue of an ending one is not cleared by it.
     unsigned int _fadeGeneration = 0;
+    bool _quiet = false;
+    Rectangle _lastCursorRect;
+    int _lastCursorFrame = -1;
+    Uint32 _cursorFrameTicks = 0;
+    int _cursorLoopMs = -1;
 };

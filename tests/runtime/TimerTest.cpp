@@ -645,3 +645,28 @@ TEST_F(TimerTest, TimersRunOnTimeAcrossTheWrapsOfTheClockReading)
         EXPECT_EQ(Events(heard.lines), expected) << test.what;
     }
 }
+
+// The frame loop sleeps until the next report is due, so the answer must never be late.
+TEST_F(TimerTest, TimeToNextEventIsTheNearerOfTheNextTickAndTheExpiry)
+{
+    Timer timer(&clock, 3, &driver, &listener);
+    EXPECT_EQ(timer.GetTimeToNextEvent(), -1);
+    timer.Start(250, 100);
+    EXPECT_EQ(timer.GetTimeToNextEvent(), 0) << "the first frame fixes the start";
+    Frames(1);
+    const int tickDue = timer.GetTimeToNextEvent();
+    EXPECT_EQ(tickDue, 101);
+    ticks.Advance(static_cast<unsigned int>(tickDue - 1));
+    EXPECT_EQ(timer.GetTimeToNextEvent(), 1);
+    driver.TickTimers();
+    EXPECT_EQ(listener.lines.size(), 1u) << "no tick before it is due";
+    ticks.Advance(1);
+    driver.TickTimers();
+    EXPECT_EQ(listener.lines.size(), 2u);
+    ticks.Advance(120);
+    driver.TickTimers();
+    // 221 ms have run and ticked: the expiry at 250 comes before the next tick at 322.
+    EXPECT_EQ(timer.GetTimeToNextEvent(), 29);
+    timer.Pause();
+    EXPECT_EQ(timer.GetTimeToNextEvent(), -1);
+}

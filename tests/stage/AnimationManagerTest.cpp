@@ -277,3 +277,55 @@ TEST_F(AnimationManagerTest, EachFrameTicksTheTimersThenTheScriptThenTheMembers)
 }
 
 } // namespace
+
+TEST(AnimationManagerPacing, AQuietFrameWaitsUntilTheNextDueButNeverPastTheCap)
+{
+    const unsigned int cap = AnimationManager::IdleWaitCapMs;
+    struct Case {
+        bool quiet;
+        int nextDue;
+        unsigned int wait;
+    } cases[] = {{false, -1, 0}, {false, 500, 0}, {true, -1, cap}, {true, 0, 0}, {true, 3, 3}, {true, 5000, cap}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnimationManager::IdleWaitMs(c.quiet, c.nextDue), c.wait) << c.quiet << " " << c.nextDue;
+    }
+}
+
+TEST_F(AnimationManagerTest, AFrameIsQuietOnlyWhenItPaintsNothingTakesNoInputAndRunsNoFade)
+{
+    RecordingManager& stage = Stage();
+    BoxMember* box = new BoxMember(stage.GetCast(), 100, 100, 40, 40, 3, Color(200, 0, 0));
+    stage.DoIt();
+    stage.DoIt();
+    EXPECT_TRUE(stage.LastFrameQuiet());
+
+    box->Repaint();
+    stage.DoIt();
+    EXPECT_FALSE(stage.LastFrameQuiet()) << "a member painted";
+    stage.DoIt();
+    EXPECT_TRUE(stage.LastFrameQuiet());
+
+    stage.MouseMove(5, 5);
+    stage.DoIt();
+    EXPECT_FALSE(stage.LastFrameQuiet()) << "input was taken";
+    stage.DoIt();
+
+    stage.FadeOut(100, nullptr);
+    stage.DoIt();
+    EXPECT_FALSE(stage.LastFrameQuiet()) << "a fade runs";
+}
+
+TEST_F(AnimationManagerTest, TheNextDueIsTheNearestRunningTimer)
+{
+    RecordingManager& stage = Stage();
+    Timer soon(stage.GetGameTime(), 1, &stage, nullptr);
+    Timer later(stage.GetGameTime(), 2, &stage, nullptr);
+    soon.Start(60000, 40);
+    later.Start(60000, 500);
+    stage.DoIt();
+    _ticks.Advance(10);
+    // The pointer's hover, 1 s after the last input, is due later than both.
+    EXPECT_EQ(stage.NextDueMs(), 31);
+    soon.Pause();
+    EXPECT_EQ(stage.NextDueMs(), 491);
+}
