@@ -12,6 +12,7 @@
 #include "framework/stage/CastMember.h"
 #include "framework/stage/CastMemberText.h"
 #include "framework/stage/Image.h"
+#include "framework/stage/PixelAccess.h"
 #include "framework/stage/StageDialog.h"
 #include "framework/stage/StageHost.h"
 #include "framework/stage/StageListeners.h"
@@ -531,7 +532,7 @@ void Cast::ZoomBackground(float factor, int x, int y)
         SDL_Surface* zoomed = rotozoomSurface(_background->GetCanvas()->GetSurface(), 0.0, factor, SMOOTHING_ON);
         if (zoomed) {
             // The zoom leaves a clip taller than its pixels, which a blit would write past.
-            SDL_SetClipRect(zoomed, nullptr);
+            pixels::ClipToOwnPixels(zoomed);
         }
         if (_zoomedBackground) {
             SDL_FreeSurface(_zoomedBackground);

@@ -9,6 +9,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
 #include "framework/stage/ImageResource.h"
+#include "framework/stage/PixelAccess.h"
 #include "framework/stage/StageListeners.h"
 
 namespace {
@@ -434,7 +435,7 @@ SDL_Surface* CastMemberImage::CreateScaledSurface(float angle, float zoom, bool 
     // The copy comes with its clip over guard rows below its height. SDL fills the clip when it
     // decodes the run-length copy again (a lock, a blit to another surface), and would write
     // past pixels of the copy's own height.
-    SDL_SetClipRect(_scaledSurface, nullptr);
+    pixels::ClipToOwnPixels(_scaledSurface);
     if (_alpha < 255) {
         SetScaledAlpha();
     }

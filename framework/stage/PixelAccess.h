@@ -73,6 +73,15 @@ inline SDL_Rect ToSdl(const Rectangle& r)
     return out;
 }
 
+// The clip of s set to its own w x h. A rotated or zoomed copy is made with guard rows below
+// its height, and a runtime that keeps its own record of the height resets a null clip over
+// them: SDL_SetClipRect(s, nullptr) is not enough there.
+inline void ClipToOwnPixels(SDL_Surface* s)
+{
+    SDL_Rect all{0, 0, static_cast<Uint16>(s->w), static_cast<Uint16>(s->h)};
+    SDL_SetClipRect(s, &all);
+}
+
 // Locks a surface for direct access when SDL says it must, for the life of the object.
 class SurfaceLock {
 public:
