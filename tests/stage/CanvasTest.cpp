@@ -213,9 +213,13 @@ TEST_F(CanvasTest, LockIsNeededOnlyWhereSdlSaysSo)
     rle.SetColorKey(Key, true);
     Canvas target(NewSurface32(2, 2));
     target.Blit(rle, 0, 0);
-    ASSERT_TRUE(SDL_MUSTLOCK(rle.GetSurface()));
-    EXPECT_TRUE(rle.Lock());
+    // Classic SDL encodes the runs at the first blit and then wants a lock; a runtime that keeps
+    // the encoding to itself does not, and a lock taken there would never be needed.
+    const bool mustLock = SDL_MUSTLOCK(rle.GetSurface()) != 0;
+    EXPECT_EQ(rle.Lock(), mustLock);
+    EXPECT_EQ(rle.GetSurface()->locked != 0, mustLock);
     rle.Unlock();
+    EXPECT_EQ(rle.GetSurface()->locked, 0u);
 }
 
 TEST_F(CanvasTest, FillClearAndBlitsHonourTheClipRectangle)
@@ -364,7 +368,12 @@ TEST_F(CanvasTest, BlitOfACanvasOntoItselfDrawsWhatACopyWould)
         }
         EXPECT_TRUE(SurfacesMatch(reference.get(), canvas.GetSurface(), 0, "self"));
         EXPECT_EQ(canvas.HasColorKey(), true);
-        EXPECT_EQ((canvas.GetSurface()->flags & SDL_RLEACCELOK) != 0, c.rle);
+        // The key and the run-length request stay as SDL keeps them for a surface keyed that way
+        // (a runtime may keep the request to itself and show no flag).
+        SurfacePtr asked = Pattern(rows);
+        SDL_SetColorKey(asked.get(), SDL_SRCCOLORKEY | (c.rle ? SDL_RLEACCEL : 0), copy->format->colorkey);
+        const Uint32 keyFlags = SDL_SRCCOLORKEY | SDL_RLEACCELOK;
+        EXPECT_EQ(canvas.GetSurface()->flags & keyFlags, asked->flags & keyFlags);
     }
 }
 

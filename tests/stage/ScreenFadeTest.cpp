@@ -284,6 +284,9 @@ TEST_F(ScreenFadeTest, ANewFadeReplacesARunningOneFromWhereTheScreenIs)
 
 TEST_F(ScreenFadeTest, AScreenModeChangeIsAppliedAtTheEndOfTheFrameAndRepaintsEverything)
 {
+    // Shown rectangle by rectangle, so the repaint is in what was sent, whatever video memory
+    // the driver reports; the flips of a double-buffered screen are the next test's.
+    _host.allowDoubleBuffer = false;
     _stage->SetLogLevel(2);
     _stage->SetScreenMode(false);
     EXPECT_FALSE(_stage->AboutToSetNewScreenMode()) << "the mode it is in already";
