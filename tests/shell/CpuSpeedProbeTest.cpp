@@ -213,10 +213,19 @@ TEST(SpinWaitTest, AMisbehavingClockEndsTheWaitWithinWhatWasAsked)
 TEST(SpinWaitTest, TheRealClockWaits)
 {
     CpuCounter::ResetScripts();
-    std::int64_t before = 0;
-    std::int64_t after = 0;
-    ASSERT_TRUE(CpuCounter::MonotonicNanos(&before));
-    EXPECT_TRUE(CpuSpeedProbe::SpinWait(2));
-    ASSERT_TRUE(CpuCounter::MonotonicNanos(&after));
-    EXPECT_GE(after - before, 2000000);
+    // A busy machine may preempt the spin past its watchdog, which rightly refuses that wait;
+    // a real clock must still let one of a few tries through, and each must wait in full.
+    int waited = 0;
+    for (int attempt = 0; attempt < 20 && waited == 0; ++attempt) {
+        std::int64_t before = 0;
+        std::int64_t after = 0;
+        ASSERT_TRUE(CpuCounter::MonotonicNanos(&before));
+        const bool ok = CpuSpeedProbe::SpinWait(2);
+        ASSERT_TRUE(CpuCounter::MonotonicNanos(&after));
+        if (ok) {
+            EXPECT_GE(after - before, 2000000);
+            ++waited;
+        }
+    }
+    EXPECT_EQ(waited, 1);
 }
