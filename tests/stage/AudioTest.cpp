@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <SDL_mixer.h>
 
@@ -68,6 +69,36 @@ TEST(Audio, OpenReportsTheDeviceAndCloseEndsItFully)
     Audio::Close();
     EXPECT_FALSE(Audio::IsOpen());
     EXPECT_EQ(Audio::GetFrequency(), 0);
+
+    // Nothing of the old device is reused: the next open looks for the driver again.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    NoSoundDevice noDevice;
+    EXPECT_FALSE(Audio::Open(DeviceChunk, 22050, AUDIO_S16LSB, 2));
+}
+
+TEST(Audio, TheDeviceGetsThePowerOfTwoAtOrBelowTheChunkSize)
+{
+    const std::pair<int, int> cases[] = {
+        {1024, 1024}, {1000, 512}, {1020, 512}, {256, 256}, {4096, 4096}, {4092, 2048}, {1, 1}, {0, 0}, {-4, -4},
+    };
+    for (const auto& [asked, given] : cases) {
+        EXPECT_EQ(Audio::DeviceChunkSize(asked), given) << asked;
+    }
+
+    // A settings file may name any multiple of 4: the mixer then runs without overrunning the
+    // device's buffer (the sanitizer build would stop here).
+    WriteWav("beep.wav", 50, 22050);
+    ASSERT_TRUE(Audio::Open(1000, 22050, AUDIO_S16LSB, 2));
+    ASSERT_TRUE(Channel::Allocate(1));
+    Sound sound("beep.wav", false);
+    ASSERT_EQ(sound.Play(0), 0);
+    const Uint32 start = SDL_GetTicks();
+    while (Channel::GetChannel(0)->IsPlaying() && SDL_GetTicks() - start < 2000) {
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(Channel::GetChannel(0)->IsPlaying()) << "the mixer never finished the sound";
+    Channel::Allocate(0);
+    Audio::Close();
 }
 
 TEST_F(AudioDevice, AllocateKeepsOneChannelPerGrantedMixerChannel)
