@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,6 +57,23 @@ private:
     std::filesystem::path _dir;
 };
 
+// A run meant for one SDL runtime that loaded another would prove nothing about it.
+bool LinkedSdlIsTheExpectedOne()
+{
+    const char* expected = std::getenv("ORVANDEL_EXPECT_SDL_VERSION");
+    if (expected == nullptr) {
+        return true;
+    }
+    const SDL_version* linked = SDL_Linked_Version();
+    const std::string version = std::to_string(linked->major) + "." + std::to_string(linked->minor) + "." +
+        std::to_string(linked->patch);
+    if (version == expected) {
+        return true;
+    }
+    std::fprintf(stderr, "SDL %s is loaded, but this run is meant for SDL %s\n", version.c_str(), expected);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +81,9 @@ int main(int argc, char** argv)
     // Classic SDL picks a terminal or a sound device of its own otherwise.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!LinkedSdlIsTheExpectedOne()) {
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshWorkingDirectory);
     return RUN_ALL_TESTS();
