@@ -285,6 +285,17 @@ TEST_P(AppScriptRunTest, OneRunVisitsTheShellsStatesAndLoadsWhereItMay)
         Splash("nomenu=1\r\n");
     }
     Make().gameResult = c.gameResult;
+    // The menu's game load must be over before the menu comes again, or a busy machine would
+    // find it still running there and rightly start no second one.
+    app->afterInit = [](FlowFramework& frame) {
+        frame.script->onState = [](FlowScript& s, int state) {
+            const auto until = std::chrono::steady_clock::now() + 5s;
+            while (state == AppStateGameFirst && s._gameLoadingThread && s._gameLoadingThread->IsRunning() &&
+                   std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(1ms);
+            }
+        };
+    };
     ASSERT_EQ(Run(), 0);
     FlowScript& script = Script();
     EXPECT_EQ(script.Path(), c.path);
