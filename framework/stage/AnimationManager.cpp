@@ -204,7 +204,8 @@ void AnimationManager::Present(bool backBuffer)
         return;
     }
     // On injected time a wait would only slow the caller down.
-    const unsigned int wait = Ticks::IsReplaced() ? 0 : IdleWaitMs(_quiet, NextDueMs());
+    // Only a quiet frame looks for what is due next; a painting frame keeps the plain yield.
+    const unsigned int wait = (Ticks::IsReplaced() || !_quiet) ? 0 : IdleWaitMs(true, NextDueMs());
     if (wait == 0) {
         SDL_Delay(1);
     } else {
