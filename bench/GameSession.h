@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "framework/shell/AppScript.h"
-#include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
 
@@ -19,36 +18,18 @@
 // board, and the process's own memory and processor figures.
 namespace game_session {
 
-// Windowed, no update check, no speed probe: the network and the probe would time themselves.
-inline const char* const Settings = "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n";
-inline const char* const Players = "[info]\r\nn=2\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n";
-
 // Level 1, round 2 (270 s on the clock), every tutorial hint seen so no balloon holds the board.
-inline std::string Profile()
-{
-    std::string text = "[state]\r\nlevel=1\r\nround=2\r\ncycle=1\r\nlives=3\r\nbestlevel=1\r\nbestround=2\r\nbestcycle=1\r\n";
-    for (int n = 1; n <= OrvanScript::HintCount; ++n) {
-        text += "hint" + std::to_string(n) + "=1\r\n";
-    }
-    return text;
-}
-
 inline void WriteReturningPlayer(game_driver::GameDriver& game)
 {
-    game.WriteFile("game.cfg", Settings);
-    game.WriteFile("players.cfg", Players);
-    game.WriteFile("tester.plr", Profile());
+    game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
 }
 
 inline bool MenuReady(const game_driver::GameDriver& game) { return game.State() == AppStateMenuReady; }
 
-// Play has begun: the board takes the player's clicks.
-inline bool Playing(const game_driver::GameDriver& game)
+// Play has begun and nothing covers the board.
+inline bool PlayingUncovered(const game_driver::GameDriver& game)
 {
-    OrvanScript* script = game.Script();
-    OrvanGameLogic* logic = script ? script->GetGameLogic() : nullptr;
-    return game.State() == OrvanScript::GameStatePlay && logic && !logic->_possibleMoves.empty() && script->_board &&
-           game.DialogId() == 0;
+    return game_driver::Playing(game) && game.DialogId() == 0;
 }
 
 // On the real clock the driver's step counts nothing: passes until done or the deadline.
@@ -69,9 +50,9 @@ inline bool MenuToBoard(game_driver::GameDriver& game, bool realTime)
 {
     game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
     if (realTime) {
-        return RunRealUntil(game, [&] { return Playing(game); }, 60);
+        return RunRealUntil(game, [&] { return PlayingUncovered(game); }, 60);
     }
-    return game.RunUntil([&] { return Playing(game); }, 120000);
+    return game.RunUntil([&] { return PlayingUncovered(game); }, 120000);
 }
 
 // A field of /proc/self/status in kilobytes; -1 when it cannot be read.

@@ -121,7 +121,7 @@ void BoardFrames(benchmark::State& state, bool fall)
     game.Run(3000);
     GameBoard* board = game.Script()->_board;
     std::vector<Glider> gliders = board ? PickGliders(board, fall) : std::vector<Glider>{};
-    if (!game_session::Playing(game) || gliders.empty()) {
+    if (!game_session::PlayingUncovered(game) || gliders.empty()) {
         state.SkipWithError("the board is not in play");
         return;
     }
@@ -161,7 +161,7 @@ void BoardFrames(benchmark::State& state, bool fall)
         }
         state.SetIterationTime(glide / 1e6);
     }
-    if (!game_session::Playing(game)) {
+    if (!game_session::PlayingUncovered(game)) {
         state.SkipWithError("the board left play during the run");
         return;
     }

@@ -33,7 +33,7 @@ void BM_IdleBoardCpu(benchmark::State& state)
                  game_session::MenuToBoard(game, true);
         // The round's banner goes by before the stretch starts.
         game_session::RunRealUntil(game, [] { return false; }, 3);
-        played = played && game_session::Playing(game);
+        played = played && game_session::PlayingUncovered(game);
         for (auto _ : state) {
             if (!played) {
                 break;
@@ -50,7 +50,7 @@ void BM_IdleBoardCpu(benchmark::State& state)
             framesPerSecond = static_cast<double>(frames) / wall;
             state.SetIterationTime(wall);
         }
-        played = played && game_session::Playing(game);
+        played = played && game_session::PlayingUncovered(game);
         rss = game_session::StatusKilobytes("VmRSS");
     }
     std::error_code ignored;

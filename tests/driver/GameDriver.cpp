@@ -17,6 +17,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMember.h"
+#include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
 
@@ -355,6 +356,34 @@ void GameDriver::NoteState()
     if (state >= 0 && !Saw(state)) {
         _statesSeen.push_back(state);
     }
+}
+
+void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycle, int lives)
+{
+    std::string progress = "[state]\r\n";
+    const auto put = [&](const std::string& key, int value) {
+        progress += key + "=" + std::to_string(value) + "\r\n";
+    };
+    put("level", level);
+    put("round", round);
+    put("cycle", cycle);
+    put("lives", lives);
+    put("bestlevel", level);
+    put("bestround", round);
+    put("bestcycle", cycle);
+    for (int n = 1; n <= OrvanScript::HintCount; ++n) {
+        put("hint" + std::to_string(n), 1);
+    }
+    game.WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n");
+    game.WriteFile("players.cfg", "[info]\r\nn=1\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n");
+    game.WriteFile("tester.plr", progress);
+}
+
+bool Playing(const GameDriver& game)
+{
+    OrvanScript* script = game.Script();
+    OrvanGameLogic* logic = script ? script->GetGameLogic() : nullptr;
+    return game.State() == OrvanScript::GameStatePlay && logic && !logic->_possibleMoves.empty() && script->_board;
 }
 
 } // namespace game_driver

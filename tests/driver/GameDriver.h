@@ -98,4 +98,12 @@ private:
     std::vector<int> _statesSeen;
 };
 
+// A returning player before the game starts: windowed settings without the update check or the
+// speed probe, a player list naming Tester, and Tester's progress with every tutorial hint seen,
+// so that no balloon holds the board.
+void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycle, int lives);
+
+// Play has begun: the board takes the player's clicks.
+bool Playing(const GameDriver& game);
+
 } // namespace game_driver

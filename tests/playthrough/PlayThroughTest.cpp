@@ -16,32 +16,13 @@
 #include "tests/support/TestSupport.h"
 
 using game_driver::GameDriver;
+using game_driver::Playing;
 using S = OrvanScript::GameState;
 
 namespace {
 
-// A returning player's settings: windowed, no update check, no speed probe.
-const char* const kSettings = "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n";
 // The game menu's entry that goes back to the main menu.
 const int kMainMenuEntry = 1;
-const char* const kPlayers = "[info]\r\nn=1\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n";
-
-std::string Profile(int level, int round, int cycle, int lives)
-{
-    std::string text = "[state]\r\n";
-    const auto put = [&](const std::string& key, int value) { text += key + "=" + std::to_string(value) + "\r\n"; };
-    put("level", level);
-    put("round", round);
-    put("cycle", cycle);
-    put("lives", lives);
-    put("bestlevel", level);
-    put("bestround", round);
-    put("bestcycle", cycle);
-    for (int n = 1; n <= OrvanScript::HintCount; ++n) {
-        put("hint" + std::to_string(n), 1);
-    }
-    return text;
-}
 
 std::string Joined(const std::vector<std::string>& lines)
 {
@@ -68,13 +49,6 @@ std::string Seen(const GameDriver& game)
 OrvanGameLogic* Logic(const GameDriver& game)
 {
     return game.Script() ? game.Script()->GetGameLogic() : nullptr;
-}
-
-// Play has begun: the board takes the player's clicks.
-bool Playing(const GameDriver& game)
-{
-    OrvanGameLogic* logic = Logic(game);
-    return game.State() == S::GameStatePlay && logic && !logic->_possibleMoves.empty();
 }
 
 // The first move the model finds, clicked gem by gem on the screen.
@@ -111,9 +85,7 @@ std::string Stored(const std::string& file, const std::string& section, const st
 TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRecordAreSaved)
 {
     GameDriver game(testing_support::TestDir() + "/game");
-    game.WriteFile("game.cfg", kSettings);
-    game.WriteFile("players.cfg", kPlayers);
-    game.WriteFile("tester.plr", Profile(1, 2, 1, 3));
+    game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
     game.SetConfigValue("cfg/orvan.cfg", "game", "winonfirstmove", "1");
 
     ASSERT_TRUE(game.Start());
