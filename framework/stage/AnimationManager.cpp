@@ -718,6 +718,9 @@ void AnimationManager::SetScreenModeNow()
         }
     }
     Canvas::UnlockAll();
+    // The new surface came with an empty dirty list: a repaint queued before the switch is gone
+    // with the old one, so the whole screen is queued again.
+    _repaintAllQueued = false;
     RepaintAll(false);
     _modeChangePending = false;
     if (_host) {

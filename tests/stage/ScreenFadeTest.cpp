@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "framework/runtime/GameTime.h"
+#include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/Image.h"
 #include "framework/stage/StageListeners.h"
 #include "framework/stage/StageScript.h"
 #include "tests/support/StageTestSupport.h"
+#include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
 using namespace stage_support;
@@ -335,6 +338,46 @@ TEST_F(ScreenFadeTest, SeveralModeWishesInOneFrameApplyTheLastOne)
     _stage->SetScreenMode(true);
     _stage->DoIt();
     EXPECT_TRUE(_stage->IsFullScreen());
+}
+
+// However many full-screen frames ran, and wherever its whole-screen repaints stood, the window
+// that follows shows the background and every member.
+TEST_F(ScreenFadeTest, BackInAWindowTheWholeScreenIsPaintedAgain)
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    ASSERT_NE(info, nullptr);
+    _stage->SetVideoMemThreshold(info->video_mem);
+    SDL_PixelFormat* format = _stage->GetSurface()->format;
+    testing_support::SurfacePtr background(PatternBackground(format));
+    Image backgroundImage(new Canvas(SDL_ConvertSurface(background.get(), format, 0)), Rectangle(0, 0, 800, 600));
+    Cast* cast = _stage->GetCast();
+    cast->SetBackground(&backgroundImage);
+    new BoxMember(cast, 300, 200, 120, 80, 3, Color(200, 40, 40, 255));
+
+    for (bool doubleBuffer : {false, true}) {
+        for (int fullScreenFrames = 1; fullScreenFrames <= 4; ++fullScreenFrames) {
+            SCOPED_TRACE(testing::Message() << (doubleBuffer ? "double" : "single") << " buffered, "
+                                            << fullScreenFrames << " frames in full screen");
+            _host.allowDoubleBuffer = doubleBuffer;
+            _stage->SetScreenMode(true);
+            for (int frame = 0; frame < fullScreenFrames; ++frame) {
+                _stage->DoIt();
+            }
+            ASSERT_TRUE(_stage->IsFullScreen());
+            ASSERT_EQ(_stage->IsDoubleBuffered(), doubleBuffer);
+            _stage->SetScreenMode(false);
+            _stage->DoIt();
+            ASSERT_FALSE(_stage->IsFullScreen());
+            _stage->sent.clear();
+            for (int frame = 0; frame < 3; ++frame) {
+                _stage->DoIt();
+            }
+            EXPECT_TRUE(WholeScreenSent());
+            testing_support::SurfacePtr expected(RenderFromScratch(*_stage, background.get()));
+            EXPECT_TRUE(testing_support::SurfacesMatch(expected.get(), _stage->GetSurface(), 0, "window-again", false));
+        }
+    }
+    cast->SetBackground(nullptr);
 }
 
 TEST_F(ScreenFadeTest, AFullScreenIsDoubleBufferedOnlyWithVideoMemoryAndLeave)
