@@ -102,12 +102,12 @@ bool CastMemberText::Clicked(Receiver*, int button)
 
 void CastMemberText::SetExtraShadow(bool on)
 {
-    _extraShadow = on;
+    Restyle(_extraShadow, on);
 }
 
 void CastMemberText::SetNoShadow(bool on)
 {
-    _noShadow = on;
+    Restyle(_noShadow, on);
 }
 
 void CastMemberText::SetColor(Color color)
@@ -135,7 +135,7 @@ void CastMemberText::SetShadowColor(Color color)
 
 void CastMemberText::Justify(int justify)
 {
-    _justify = justify;
+    Restyle(_justify, justify);
 }
 
 int CastMemberText::JustifyOffset()
@@ -152,7 +152,7 @@ int CastMemberText::JustifyOffset()
 
 void CastMemberText::SetShadowDist(int distance)
 {
-    _shadowDist = distance;
+    Restyle(_shadowDist, distance);
 }
 
 void CastMemberText::SetFont(Font* font)

@@ -67,6 +67,18 @@ public:
 
 private:
     void ShowSurface(TextSurface* surface);
+    // A change of shadow or justification moves what a shown text paints: the area it covered
+    // goes with the frame, and the new one is painted.
+    template <typename T>
+    void Restyle(T& field, T value)
+    {
+        if (field == value) {
+            return;
+        }
+        SetDirtyRect();
+        field = value;
+        Repaint();
+    }
 
     std::string _text;
     Dimension _textSize;

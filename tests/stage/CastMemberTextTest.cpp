@@ -400,6 +400,56 @@ TEST_F(CastMemberTextTest, StagePaintsTheWholeTextAndNothingOutsideItsTotalScree
     }
 }
 
+// A change of shadow or justification on a text already shown moves what it paints: the old
+// shadow copies and the old place of the text go, whether or not a new text follows.
+TEST_F(CastMemberTextTest, RestylingAShownTextLeavesNoTraceOfTheOldLook)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CastMemberText&)> before;
+        std::function<void(CastMemberText&)> restyle;
+    };
+    const std::vector<Case> cases = {
+        {"shadow distance 0", [](CastMemberText&) {}, [](CastMemberText& m) { m.SetShadowDist(0); }},
+        {"shadow distance 4", [](CastMemberText&) {}, [](CastMemberText& m) { m.SetShadowDist(4); }},
+        {"extra shadow off", [](CastMemberText& m) { m.SetExtraShadow(true); },
+         [](CastMemberText& m) { m.SetExtraShadow(false); }},
+        {"extra shadow on", [](CastMemberText&) {}, [](CastMemberText& m) { m.SetExtraShadow(true); }},
+        {"no shadow", [](CastMemberText&) {}, [](CastMemberText& m) { m.SetNoShadow(true); }},
+        {"shadow back", [](CastMemberText& m) { m.SetNoShadow(true); },
+         [](CastMemberText& m) { m.SetNoShadow(false); }},
+        {"centred", [](CastMemberText&) {}, [](CastMemberText& m) { m.Justify(JustifyCentre); }},
+        {"right to left", [](CastMemberText& m) { m.Justify(JustifyRight); },
+         [](CastMemberText& m) { m.Justify(JustifyLeft); }},
+    };
+    ASSERT_NE(OpenScreen(), nullptr);
+    for (const Case& c : cases) {
+        for (bool newText : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (newText ? ", then the text set again" : ""));
+            TestHost host;
+            RecordingManager stage(&host, _screen, false);
+            Cast* cast = stage.GetCast();
+            SolidBackground background(cast, _screen, Navy);
+            // Sized for a short text, so the long one reaches past the member.
+            auto* member = new CastMemberText(cast, "Hi", font.get(), White, White, Color(200, 40, 40, 255), 60,
+                                              300, 200, 1);
+            member->SetText(LongText);
+            c.before(*member);
+            stage.DoIt();
+            stage.DoIt();
+
+            c.restyle(*member);
+            if (newText) {
+                member->SetText(LongText);
+            }
+            stage.DoIt();
+            SurfacePtr scratch(RenderFromScratch(stage, background.plain.get()));
+            EXPECT_TRUE(SurfacesMatch(scratch.get(), _screen, 0, std::string("restyled-") + c.name, false));
+            cast->SetBackground(nullptr);
+        }
+    }
+}
+
 TEST_F(CastMemberTextTest, ShadowCopiesFollowTheirFlagsAndAFadeReachesEverySurface)
 {
     auto member = std::make_unique<CastMemberText>(nullptr, "Shadows", font.get(), White, Yellow,
