@@ -527,7 +527,7 @@ bool CastMemberImage::OnPixel(int x, int y)
     }
     Canvas* canvas = _image->GetCanvas();
     Color pixel;
-    SDL_PixelFormat* format;
+    SDL_Surface* surface;
     if (!_scaledSurface) {
         int lx = x - _rect.x;
         int ly = y - _rect.y;
@@ -535,22 +535,37 @@ bool CastMemberImage::OnPixel(int x, int y)
             return false;
         }
         Rectangle& source = _image->SrcRect();
-        pixel = canvas->GetPixel(canvas->GetSurface(), source.x + lx, source.y + ly);
-        format = canvas->GetSurface()->format;
+        surface = canvas->GetSurface();
+        pixel = canvas->GetPixel(surface, source.x + lx, source.y + ly);
     } else {
         int lx = x - GetScaledX();
         int ly = y - GetScaledY();
         if (lx < 0 || ly < 0 || lx >= GetScaledWidth() || ly >= GetScaledHeight()) {
             return false;
         }
-        pixel = canvas->GetPixel(_scaledSurface, lx, ly);
-        format = _scaledSurface->format;
+        surface = _scaledSurface;
+        pixel = canvas->GetPixel(surface, lx, ly);
     }
     if (!_perPixelAccuracy) {
         return true;
     }
-    Color key = canvas->GetColorKey();
-    return SDL_MapRGB(format, pixel.r, pixel.g, pixel.b) != SDL_MapRGB(format, key.r, key.g, key.b);
+    // A press hits what is drawn: a picture's own alpha leaves its clear pixels out, and a key
+    // only where one is set (a surface without one reports black, a colour like any other).
+    SDL_PixelFormat* format = surface->format;
+    if (format->Amask != 0 && (surface->flags & SDL_SRCALPHA) && pixel.a == 0) {
+        return false;
+    }
+    Uint32 value = SDL_MapRGB(format, pixel.r, pixel.g, pixel.b);
+    if (canvas->HasColorKey() || (canvas->GetSurface()->flags & SDL_SRCCOLORKEY)) {
+        Color key = canvas->GetColorKey();
+        return value != SDL_MapRGB(format, key.r, key.g, key.b);
+    }
+    // The rotate-and-zoom routine keys the copy of a picture without a key on black; what it
+    // keys out is not drawn.
+    if (surface->flags & SDL_SRCCOLORKEY) {
+        return (value & ~format->Amask) != (format->colorkey & ~format->Amask);
+    }
+    return true;
 }
 
 bool CastMemberImage::Clicked(Receiver*, int button)

@@ -325,6 +325,72 @@ TEST_F(CastMemberImageTest, PerPixelHitsFollowTheKey)
     }
 }
 
+// Without a colour key a picture takes presses on every pixel, black ones included; a picture
+// with its own alpha lets presses through where it is fully transparent, as it is drawn.
+TEST_F(CastMemberImageTest, APictureWithoutAKeyIsHitOnEveryPixelItShows)
+{
+    std::map<char, Color> palette = Palette;
+    palette['t'] = Color(0, 0, 0, 0);
+    palette['q'] = Color(255, 0, 0, 0);
+    const std::vector<std::string> picture = {
+        "..rr",
+        ".trr",
+        "rrqr",
+        "rrrr",
+    };
+    // A one-frame grid of the picture, with an alpha channel of its own or in the screen's format.
+    auto gridOf = [&](bool alpha) {
+        SurfacePtr pattern(SurfaceFromPattern(picture, palette, alpha, alpha ? nullptr : _screen->format));
+        Canvas::SetDefaultPixelFormat(pattern->format);
+        auto grid = std::make_unique<ImageResource>(4, 4, 1, 1);
+        Canvas::SetDefaultPixelFormat(_screen->format);
+        SDL_SetAlpha(pattern.get(), 0, 255);
+        SDL_BlitSurface(pattern.get(), nullptr, grid->GetSurface(), nullptr);
+        _grids.push_back(std::move(grid));
+        return _grids.back().get();
+    };
+    ImageResource* opaque = gridOf(false);
+    ImageResource* alpha = gridOf(true);
+    ASSERT_TRUE(alpha->GetSurface()->format->Amask != 0 && (alpha->GetSurface()->flags & SDL_SRCALPHA));
+    struct Case {
+        const char* name;
+        ImageResource* grid;
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"black corner", opaque, 0, 0, true},
+        {"black inside", opaque, 1, 1, true},
+        {"red", opaque, 3, 3, true},
+        {"black, opaque", alpha, 0, 0, true},
+        {"transparent black", alpha, 1, 1, false},
+        {"transparent red", alpha, 2, 2, false},
+        {"red, opaque", alpha, 3, 3, true},
+    };
+    RecordingButtons buttons;
+    CastMemberImage* under = new CastMemberImage(_cast, 150, 90, 7, Strip(1, 80, 40), 0, 0);
+    under->SetID(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CastMemberImage* top = new CastMemberImage(_cast, 200, 100, 3, c.grid, 0, 0);
+        top->SetID(2);
+        for (CastMemberImage* m : {under, top}) {
+            m->AllowInput(true);
+            m->AllowClicks(true);
+            m->SetButtonListener(&buttons);
+        }
+        Frame(10);
+        EXPECT_EQ(top->OnPixel(200 + c.x, 100 + c.y), c.hit);
+        buttons.clicks.clear();
+        _stage->MouseDown(200 + c.x, 100 + c.y, 1);
+        _stage->MouseUp(200 + c.x, 100 + c.y, 1);
+        Frame(10);
+        ASSERT_EQ(buttons.clicks.size(), 1u);
+        EXPECT_EQ(buttons.clicks[0].first, c.hit ? 2 : 1);
+        delete top;
+    }
+}
+
 // A click reports the member's id and the mouse button; without a listener it is harmless.
 TEST_F(CastMemberImageTest, ClicksReachTheButtonListener)
 {
