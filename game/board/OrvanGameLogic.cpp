@@ -632,8 +632,12 @@ void OrvanGameLogic::MarkCellCursed(int column, int row)
         return;
     if (GildIfBelowHole(column, row))
         return;
-    _touched[column][row] = 1;
     int& state = _cellStates[column][row];
+    // Nothing refills a cell below a hole once its gem is gone, so gold taken from it could
+    // never come back and the round could not be won: the curse leaves it as it is.
+    if (state == CellState::Gold && IsBelowHole(column, row))
+        return;
+    _touched[column][row] = 1;
     const int was = state;
     if (state == CellState::Silver || state == CellState::Gold)
         state = CellState::Plain;

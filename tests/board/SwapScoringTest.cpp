@@ -305,6 +305,9 @@ TEST(OrvanGameLogic, HolesAndEmptyCellsMakeNoRun)
     EXPECT_TRUE(board.listener.events.empty());
 }
 
+// A cell below a hole is never refilled: a curse that took its gold would leave it plain and
+// empty for good, and the round could not be won. So a curse run gilds it when it can still turn
+// gold, and leaves a gold one as it is.
 TEST(OrvanGameLogic, CurseRunBelowAHoleGildsOnlyACellThatCanStillTurnGold)
 {
     struct Case {
@@ -325,10 +328,10 @@ TEST(OrvanGameLogic, CurseRunBelowAHoleGildsOnlyACellThatCanStillTurnGold)
          {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 1", "Score 1 1", "Swap 3 1 1"}, 1},
         {"plain, one-step goal 1", 1, 1, "P", {"Gilded 2 0 10 50"}, CellState::Gold,
          {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 1", "Score 1 1", "Swap 3 1 1"}, 1},
-        {"gold, goal 2", 2, 1, "G", {"Cursed 2 0 10 -100 3"}, CellState::Plain,
-         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -150 -150", "Swap 3 0 0"}, -150},
-        {"gold, goal 1", 1, 1, "G", {"Cursed 2 0 10 -75 3"}, CellState::Plain,
-         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -125 -125", "Swap 3 0 0"}, -125},
+        {"gold, goal 2", 2, 1, "G", {}, CellState::Gold,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -50 -50", "Swap 3 0 0"}, -50},
+        {"gold, goal 1", 1, 1, "G", {}, CellState::Gold,
+         {"Scored 0 0 0", "Scored 1 0 0", "Scored 2 0 0", "Score -50 -50", "Swap 3 0 0"}, -50},
         {"covered", 2, 1, "2", {"Cursed 2 0 10 -25 1"}, -2,
          {"Scored 0 0 0", "Scored 1 0 0", "Score -75 -75", "Swap 3 0 0"}, -75},
         {"plain, goal 0", 0, 1, "P", {"Cursed 2 0 10 -25 1"}, CellState::Plain,
@@ -360,7 +363,7 @@ TEST(OrvanGameLogic, CurseRunBelowAHoleGildsOnlyACellThatCanStillTurnGold)
     }
 }
 
-TEST(OrvanGameLogic, CurseGemFallenBelowAHoleIsNotPaidASecondTime)
+TEST(OrvanGameLogic, CurseGemFallenBelowAHoleNeitherPaysNorCostsAgainAndTheCellStaysWon)
 {
     Board board;
     // (2, 0) and (2, 1) stand under the hole at (2, 2).
@@ -386,12 +389,19 @@ TEST(OrvanGameLogic, CurseGemFallenBelowAHoleIsNotPaidASecondTime)
 
     board.SetGemsTopDown({"", "C7", "6C"});
     board.listener.Clear();
+    const int goalsLeft = logic.CountGoalsLeft();
     ASSERT_EQ(logic.Swap(0, 0, 0, 1), 3);
-    EXPECT_EQ(board.listener.events,
-              (Events{"Cursed 0 0 10 -25 1", "Cursed 1 0 10 -25 1", "Cursed 2 0 10 -100 3", "Scored 0 0 0",
-                      "Scored 1 0 0", "Scored 2 0 0", "Score " + std::to_string(afterFirst - 150) + " " +
-                                                          std::to_string(afterFirst - 150),
-                      "Swap 3 0 0"}));
-    EXPECT_EQ(logic.GetScore(), afterFirst - 150);
-    EXPECT_EQ(logic._cellStates[2][0], CellState::Plain);
+    const std::string score = std::to_string(afterFirst - 50);
+    EXPECT_EQ(board.listener.events, (Events{"Cursed 0 0 10 -25 1", "Cursed 1 0 10 -25 1", "Scored 0 0 0",
+                                             "Scored 1 0 0", "Scored 2 0 0", "Score " + score + " " + score,
+                                             "Swap 3 0 0"}));
+    EXPECT_EQ(logic.GetScore(), afterFirst - 50);
+    EXPECT_EQ(logic._cellStates[2][0], CellState::Gold);
+    EXPECT_EQ(logic.CountGoalsLeft(), goalsLeft);
+
+    // Its gem gone, nothing falls into it again: the round is still to be won on the other cells.
+    logic.RemoveMatched();
+    logic.CollapseAndRefill();
+    EXPECT_EQ(logic._gems[2][0], OrvanGameLogic::EmptyGem);
+    EXPECT_EQ(logic._cellStates[2][0], CellState::Gold);
 }
