@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "framework/runtime/ConfigTwin.h"
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/File.h"
+#include "framework/platform/DurableFile.h"
 
 std::atomic<bool> ConfigFile::s_encryption{true};
 std::atomic<int> ConfigFile::s_level{0};
@@ -20,7 +22,8 @@ constexpr char CtrlZ = 0x1A;
 
 // Configuration files keep the text mode of the platform they came from: a line ends at a line
 // feed, one carriage return before it is not part of the line, and Ctrl-Z ends the file.
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+// cutShort tells whether the bytes stop anywhere but after a line end, as no flush leaves them.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, bool* cutShort = nullptr)
 {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
@@ -40,6 +43,9 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
     std::string::size_type end = bytes.find(CtrlZ);
     if (end != std::string::npos) {
         bytes.resize(end);
+    }
+    if (cutShort) {
+        *cutShort = end != std::string::npos || (!bytes.empty() && bytes.back() != '\n');
     }
     std::string::size_type start = 0;
     while (start < bytes.size()) {
@@ -76,8 +82,8 @@ bool CanRead(const std::string& path)
     return true;
 }
 
-// Writes the lines with CR LF ends to a temporary file beside the target and renames it over
-// the target, so a write that cannot complete leaves the old file as it was.
+// Lines with CR LF ends, replacing the target durably: a write that cannot complete leaves the
+// old file as it was.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
     std::string bytes;
@@ -85,19 +91,30 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
         bytes += line;
         bytes += "\r\n";
     }
-    std::string temp = path + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
+    return DurableFile::Replace(path, bytes);
+}
+
+// A second name for a damaged file, beside it and taken by nothing else yet; the file itself
+// stays where it is until a save replaces it.
+bool KeepAside(const std::string& path, std::string& aside)
+{
+    for (int n = 1; n <= 100; ++n) {
+        aside = path + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::exists(aside, error) || error) {
+            continue;
+        }
+        std::filesystem::create_hard_link(path, aside, error);
+        if (!error) {
+            return true;
+        }
+        // A file system without hard links gets a copy.
+        if (std::filesystem::copy_file(path, aside, error) && !error) {
+            return true;
+        }
+        std::filesystem::remove(aside, error);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::ferror(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    std::remove(temp.c_str());
     return false;
 }
 
@@ -165,6 +182,12 @@ ConfigFile::ConfigFile(const std::string& fileName, bool slowLoad, bool plainOnl
     Construct(fileName, nullptr, slowLoad, plainOnly, encryptedRequired, Absence::Error);
 }
 
+ConfigFile::ConfigFile(const std::string& fileName, std::vector<std::string> alwaysWritten)
+    : Debug("ConfigFile"), _alwaysWritten(std::move(alwaysWritten)), _judged(true)
+{
+    Construct(fileName, nullptr, false, false, false, Absence::FirstRun);
+}
+
 ConfigFile::~ConfigFile()
 {
     ReleaseSounds();
@@ -187,10 +210,12 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
     std::string path = _fileName;
     bool twin = false;
     bool read = false;
+    bool cutShort = false;
+    bool madeTwin = false;
     if (s_encryption && !_plainOnly) {
         std::string twinPath = _fileName + "e";
         twin = true;
-        read = ReadTextLines(twinPath, lines);
+        read = ReadTextLines(twinPath, lines, &cutShort);
         if (!read) {
             _keepTwin = PathExists(twinPath);
             if (encryptedRequired) {
@@ -204,7 +229,8 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
                 twin = false;
             } else {
                 DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinPath.c_str());
-                if (!Encrypt(_fileName, twinPath)) {
+                madeTwin = Encrypt(_fileName, twinPath);
+                if (!madeTwin) {
                     if (CanRead(_fileName)) {
                         // Losing the whole file because its twin cannot be made would be worse
                         // than reading it plain this once.
@@ -225,7 +251,7 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
             path = twinPath;
         }
     }
-    if (!read && !ReadTextLines(path, lines)) {
+    if (!read && !ReadTextLines(path, lines, &cutShort)) {
         const bool there = PathExists(path);
         if (there) {
             (twin ? _keepTwin : _keepPlain) = true;
@@ -237,12 +263,64 @@ void ConfigFile::Construct(const std::string& fileName, ConfigFile* parent, bool
         }
         return;
     }
-    ReadLines(lines, twin);
+    const bool damagedLine = ReadLines(lines, twin);
+    if (_judged) {
+        // A twin just made from the plain file carries the plain file's damage.
+        JudgeDamage(madeTwin ? _fileName : path, twin && !madeTwin, cutShort, damagedLine);
+    }
     HandleSounds(_slowLoad);
 }
 
-void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
+std::string ConfigFile::DamageOf(bool cutShort, bool damagedLine) const
 {
+    if (_entries.empty()) {
+        return "empty";
+    }
+    if (cutShort) {
+        return "cut short";
+    }
+    if (damagedLine) {
+        return "damaged lines";
+    }
+    for (const std::string& mapKey : _alwaysWritten) {
+        if (_entries.find(mapKey) == _entries.end()) {
+            return "without " + mapKey;
+        }
+    }
+    return std::string();
+}
+
+void ConfigFile::JudgeDamage(const std::string& readPath, bool twin, bool cutShort, bool damagedLine)
+{
+    const std::string why = DamageOf(cutShort, damagedLine);
+    if (why.empty()) {
+        return;
+    }
+    _damaged = true;
+    DebugVar(-1, "WARNING: %s is damaged (%s); it is kept aside before it is saved over", readPath.c_str(),
+             why.c_str());
+    std::vector<std::string> plainLines;
+    bool plainCutShort = false;
+    if (!twin || !ReadTextLines(_fileName, plainLines, &plainCutShort)) {
+        return;
+    }
+    // The plain file of a damaged twin may still hold the whole save.
+    auto twinEntries = std::move(_entries);
+    auto twinSectionEnds = std::move(_sectionEnds);
+    _entries.clear();
+    _sectionEnds.clear();
+    ReadLines(plainLines, false);
+    if (DamageOf(plainCutShort, false).empty()) {
+        DebugVar(-1, "WARNING: %s is read in place of its damaged twin", _fileName.c_str());
+        return;
+    }
+    _entries = std::move(twinEntries);
+    _sectionEnds = std::move(twinSectionEnds);
+}
+
+bool ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
+{
+    bool anyDamaged = false;
     std::string section;
     for (size_t n = 0; n < lines.size(); ++n) {
         std::string line = lines[n];
@@ -251,6 +329,7 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
             line = ConfigTwin::Unscramble(lines[n], static_cast<int>(n), damaged);
         }
         if (damaged) {
+            anyDamaged = true;
             std::string twinPath = _fileName + "e";
             DebugVar(-1, "WARNING: %s line %d is damaged, read with blanks in place", twinPath.c_str(),
                      static_cast<int>(n) + 1);
@@ -273,6 +352,7 @@ void ConfigFile::ReadLines(const std::vector<std::string>& lines, bool twin)
             _sectionEnds.erase(mapKey);
         }
     }
+    return anyDamaged;
 }
 
 bool ConfigFile::UsesTwin() const
@@ -487,6 +567,16 @@ bool ConfigFile::Flush()
                  kept.c_str());
         return false;
     }
+    if (_damaged && PathExists(target)) {
+        std::string aside;
+        if (!KeepAside(target, aside)) {
+            DebugVar(-1, "ERROR: the damaged %s cannot be kept aside, it is not overwritten; the changes are kept",
+                     target.c_str());
+            return false;
+        }
+        DebugVar(-1, "WARNING: the damaged %s is kept as %s", target.c_str(), aside.c_str());
+    }
+    _damaged = false;
     std::vector<std::string> lines;
     std::string lastSection;
     for (const auto& [mapKey, value] : _entries) {

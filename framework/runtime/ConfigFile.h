@@ -39,6 +39,11 @@ public:
                Absence absence);
     explicit ConfigFile(const std::string& fileName, bool slowLoad = false, bool plainOnly = false,
                         bool encryptedRequired = false);
+    // A file the program saves itself: missing on a first run, and damaged when it is there but
+    // empty, cut short or without one of the keys ("section/key") that every save of it holds.
+    // Damage is logged by name; the other file of the pair (plain and twin) is read instead
+    // when it is whole; and the damaged file is kept aside before a flush replaces it.
+    ConfigFile(const std::string& fileName, std::vector<std::string> alwaysWritten);
     ~ConfigFile() override;
 
     ConfigFile(const ConfigFile&) = delete;
@@ -74,8 +79,9 @@ public:
     void DeleteKey(std::string section, std::string key);
     void DeleteSection(std::string section);
     // Writes the whole store when it was modified: to a temporary file in the same folder,
-    // renamed over the target. A failure is logged and leaves the store modified; so is a target
-    // that was there at construction but could not be read, which is never replaced.
+    // synced and renamed over the target. A failure is logged and leaves the store modified; so
+    // is a target that was there at construction but could not be read, which is never replaced,
+    // and a damaged target that could not be kept aside first.
     bool Flush();
 
     std::vector<std::string> GetKeysInSection(const std::string& section) const;
@@ -94,6 +100,8 @@ public:
     static int ToInt(double value);
 
     const std::string& GetFileName() const { return _fileName; }
+    // The file read was damaged and has not been kept aside yet.
+    bool IsDamaged() const { return _damaged; }
     bool IsModified() const { return _modified; }
 
     // Told of every lookup the store logs as missing or malformed, with the store's file name:
@@ -110,7 +118,11 @@ private:
     void Construct(const std::string& fileName, ConfigFile* parent, bool slowLoad, bool plainOnly,
                    bool encryptedRequired, Absence absence);
     bool UsesTwin() const;
-    void ReadLines(const std::vector<std::string>& lines, bool twin);
+    // True when a line of a twin was damaged.
+    bool ReadLines(const std::vector<std::string>& lines, bool twin);
+    // Why the entries read cannot be what a save of the file left, or empty when they can.
+    std::string DamageOf(bool cutShort, bool damagedLine) const;
+    void JudgeDamage(const std::string& readPath, bool twin, bool cutShort, bool damagedLine);
     bool SplitForFlush(const std::string& mapKey, std::string& section, std::string& key) const;
     MultiType GetValue(const std::string& section, const std::string& key);
     Point ParsePoint(const std::string& section, const std::string& key);
@@ -131,6 +143,10 @@ private:
     // no twin is made over a plain file that did not read.
     bool _keepPlain = false;
     bool _keepTwin = false;
+    // Keys every save of the file holds; empty for files the program does not save itself.
+    std::vector<std::string> _alwaysWritten;
+    bool _judged = false;
+    bool _damaged = false;
     // Where the section ends in map keys whose section, read from a file, holds a slash: a flush
     // writes such a section whole, though lookups and listings split at the first slash.
     std::map<std::string, std::string::size_type> _sectionEnds;

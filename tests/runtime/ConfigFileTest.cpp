@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/platform/DurableFile.h"
 #include "framework/runtime/ConfigFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -408,6 +409,158 @@ TEST_F(ConfigFileTest, WriteThatCannotCompleteLeavesTheTargetIntact)
     EXPECT_TRUE(store.Flush());
     ConfigFile again("big.cfg");
     EXPECT_EQ(Lookup(again, "s", "key399"), std::string(60, 'x'));
+}
+
+// Stands in for the disk's syncs while it lives: each is recorded with the target's bytes at
+// that moment, and answers `answer`.
+struct RecordedSyncs {
+    RecordedSyncs(std::string target, bool answer)
+    {
+        DurableFile::ScriptSync([this, target, answer](const std::string& path) {
+            seen.push_back(path + ": " + ReadFile(target));
+            return answer;
+        });
+    }
+    ~RecordedSyncs() { DurableFile::ResetScripts(); }
+    std::vector<std::string> seen;
+};
+
+// After a power loss a renamed file whose bytes never reached the disk can come back empty: the
+// new file is synced before it replaces the old one, and its folder after.
+TEST_F(ConfigFileTest, FlushSyncsTheNewFileBeforeTheRenameAndItsFolderAfter)
+{
+    std::filesystem::create_directory("sub");
+    WriteFile("sub/d.cfg", "[s]\r\nk=old\r\n");
+    ConfigFile store("sub/d.cfg");
+    store.Write("s", "k", "new");
+    RecordedSyncs syncs("sub/d.cfg", true);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(syncs.seen, (std::vector<std::string>{"sub/d.cfg.tmp: [s]\r\nk=old\r\n",
+                                                    "sub: \r\n[s]\r\nk=new\r\n"}));
+}
+
+TEST_F(ConfigFileTest, AFlushWhoseBytesCannotBeSyncedLeavesTheOldFile)
+{
+    for (bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "twin" : "plain");
+        ConfigFile::TurnEncryption(scrambled);
+        const std::string target = scrambled ? "d.cfge" : "d.cfg";
+        {
+            ConfigFile first("d.cfg");
+            first.Write("s", "k", "old");
+        }
+        const std::string before = ReadFile(target);
+        ASSERT_NE(before, "");
+        ConfigFile store("d.cfg");
+        store.Write("s", "k", "new");
+        {
+            RecordedSyncs failing(target, false);
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_TRUE(store.IsModified());
+        EXPECT_EQ(ReadFile(target), before);
+        EXPECT_FALSE(Exists(target + ".tmp"));
+        EXPECT_TRUE(store.Flush());
+        EXPECT_NE(ReadFile(target), before);
+    }
+    ConfigFile::TurnEncryption(false);
+}
+
+// A file the program saves itself always holds these two keys and ends with a line end.
+std::unique_ptr<ConfigFile> SavedFile(const std::string& name)
+{
+    return std::make_unique<ConfigFile>(name, std::vector<std::string>{"s/a", "s/b"});
+}
+
+TEST_F(ConfigFileTest, ADamagedSavedFileIsLoggedAndKeptAsideBeforeItIsSavedOver)
+{
+    struct Case {
+        const char* bytes;
+        const char* why;
+        const char* a;
+    };
+    const std::vector<Case> cases = {
+        {"", "empty", "<missing>"},
+        {"\r\n", "empty", "<missing>"},
+        {"\r\n[s]\r\na=1\r\nb=2", "cut short", "1"},
+        {"\r\n[s]\r\na=1\r\nb=2\r\n\x1a", "cut short", "1"},
+        {"\r\n[s]\r\na=1\r\n", "without s/b", "1"},
+        {"\r\n[other]\r\na=1\r\nb=2\r\n", "without s/a", "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove("d.cfg.damaged");
+        WriteFile("d.cfg", c.bytes);
+        auto store = SavedFile("d.cfg");
+        EXPECT_TRUE(store->IsDamaged());
+        EXPECT_TRUE(DebugLogContains("WARNING: d.cfg is damaged ("s + c.why + ")"));
+        EXPECT_EQ(Lookup(*store, "s", "a"), c.a);
+        store->Write("s", "a", "7");
+        store->Write("s", "b", "8");
+        EXPECT_TRUE(store->Flush());
+        EXPECT_FALSE(store->IsDamaged());
+        EXPECT_EQ(ReadFile("d.cfg.damaged"), c.bytes);
+        auto saved = SavedFile("d.cfg");
+        EXPECT_FALSE(saved->IsDamaged());
+        EXPECT_EQ(Lookup(*saved, "s", "a") + Lookup(*saved, "s", "b"), "78");
+    }
+
+    // A whole file is neither logged nor kept aside, and a second damage gets a name of its own.
+    auto whole = SavedFile("d.cfg");
+    EXPECT_FALSE(whole->IsDamaged());
+    whole->Write("s", "a", "9");
+    EXPECT_TRUE(whole->Flush());
+    EXPECT_EQ(ReadFile("d.cfg.damaged"), "\r\n[other]\r\na=1\r\nb=2\r\n");
+    EXPECT_FALSE(Exists("d.cfg.damaged2"));
+    WriteFile("d.cfg", "");
+    auto again = SavedFile("d.cfg");
+    again->Write("s", "a", "1");
+    EXPECT_TRUE(again->Flush());
+    EXPECT_EQ(ReadFile("d.cfg.damaged"), "\r\n[other]\r\na=1\r\nb=2\r\n");
+    EXPECT_EQ(ReadFile("d.cfg.damaged2"), "");
+}
+
+TEST_F(ConfigFileTest, ADamagedTwinGivesWayToAWholePlainFileAndIsKeptAside)
+{
+    ConfigFile::TurnEncryption(true);
+    const std::string whole = "\r\n[s]\r\na=1\r\nb=2\r\n";
+    WriteFile("source.cfg", whole);
+    ASSERT_TRUE(ConfigFile::Encrypt("source.cfg", "source.cfge"));
+    const std::string twin = ReadFile("source.cfge");
+    const std::string cut = twin.substr(0, twin.size() - 3);
+
+    WriteFile("d.cfg", "\r\n[s]\r\na=5\r\nb=6\r\n");
+    WriteFile("d.cfge", cut);
+    {
+        auto store = SavedFile("d.cfg");
+        EXPECT_TRUE(DebugLogContains("WARNING: d.cfge is damaged (cut short)"));
+        EXPECT_TRUE(DebugLogContains("WARNING: d.cfg is read in place of its damaged twin"));
+        EXPECT_EQ(Lookup(*store, "s", "b"), "6");
+        store->Write("s", "a", "7");
+    }
+    EXPECT_EQ(ReadFile("d.cfge.damaged"), cut);
+    EXPECT_EQ(Lookup(*SavedFile("d.cfg"), "s", "a"), "7");
+
+    // Without a whole plain file, what the twin still holds is read.
+    std::filesystem::remove("e.cfg");
+    WriteFile("e.cfge", cut);
+    EXPECT_EQ(Lookup(*SavedFile("e.cfg"), "s", "a"), "1");
+    ConfigFile::TurnEncryption(false);
+}
+
+TEST_F(ConfigFileTest, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver)
+{
+    WriteFile("d.cfg", "");
+    WriteFile("d.cfg.damaged", "");
+    for (int n = 2; n <= 100; ++n) {
+        WriteFile("d.cfg.damaged" + std::to_string(n), "");
+    }
+    auto store = SavedFile("d.cfg");
+    store->Write("s", "a", "1");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->IsModified());
+    EXPECT_TRUE(DebugLogContains("ERROR: the damaged d.cfg cannot be kept aside, it is not overwritten"));
+    EXPECT_EQ(ReadFile("d.cfg"), "");
 }
 
 TEST_F(ConfigFileTest, FileThatIsThereButDoesNotReadIsNeverOverwritten)
