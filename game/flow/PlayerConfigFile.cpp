@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,9 +16,25 @@ namespace {
 
 const char* const Section = "state";
 
+// What every save writes, in its order, before the hint flags.
+constexpr const char* SavedValueKeys[] = {"conseclosses", "level", "round", "cycle", "badges",
+                                          "levelscore", "roundscore", "levelnextbonuslife", "roundnextbonuslife",
+                                          "lives", "bestcycle", "bestlevel", "bestround"};
+
 std::string HintKey(int n)
 {
     return "hint" + std::to_string(n);
+}
+
+// A file without any of them was not left whole by a save.
+std::vector<std::string> AlwaysWritten()
+{
+    std::vector<std::string> keys;
+    for (const char* key : SavedValueKeys)
+        keys.push_back(std::string(Section) + "/" + key);
+    for (int n = 1; n <= PlayerConfigFile::HintCount; ++n)
+        keys.push_back(std::string(Section) + "/" + HintKey(n));
+    return keys;
 }
 
 // Whitespace around a number is allowed; anything else makes the text not a number.
@@ -74,7 +91,7 @@ std::vector<int> RoundNumbers(const LevelInfo* level)
 
 } // namespace
 
-PlayerConfigFile::PlayerConfigFile(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false, Absence::FirstRun)
+PlayerConfigFile::PlayerConfigFile(const std::string& fileName) : ConfigFile(fileName, AlwaysWritten())
 {
     SetName("PlayerConfigFile");
     _configName = "PlayerConfigFile";
@@ -247,19 +264,14 @@ bool PlayerConfigFile::Load(OrvanGameLogic& logic, const Progress& progress, boo
 
 bool PlayerConfigFile::Save(const OrvanGameLogic& logic, const Progress& progress)
 {
-    Write(Section, "conseclosses", logic._consecLosses);
-    Write(Section, "level", logic._level);
-    Write(Section, "round", logic._round);
-    Write(Section, "cycle", logic._cycle);
-    Write(Section, "badges", logic._badges);
-    Write(Section, "levelscore", logic._levelStartScore);
-    Write(Section, "roundscore", logic._roundStartScore);
-    Write(Section, "levelnextbonuslife", logic._levelStartNextLife);
-    Write(Section, "roundnextbonuslife", logic._roundStartNextLife);
-    Write(Section, "lives", logic._lives);
-    Write(Section, "bestcycle", progress.bestCycle);
-    Write(Section, "bestlevel", progress.bestLevel);
-    Write(Section, "bestround", progress.bestRound);
+    const int values[] = {logic._consecLosses,       logic._level,              logic._round,
+                          logic._cycle,              logic._badges,             logic._levelStartScore,
+                          logic._roundStartScore,    logic._levelStartNextLife, logic._roundStartNextLife,
+                          logic._lives,              progress.bestCycle,        progress.bestLevel,
+                          progress.bestRound};
+    static_assert(std::size(values) == std::size(SavedValueKeys));
+    for (size_t i = 0; i < std::size(values); ++i)
+        Write(Section, SavedValueKeys[i], values[i]);
     for (int n = 1; n <= HintCount; ++n)
         Write(Section, HintKey(n), progress.hintShown[n] ? 1 : 0);
     if (Flush())

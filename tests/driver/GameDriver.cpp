@@ -368,6 +368,10 @@ void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycl
     put("round", round);
     put("cycle", cycle);
     put("lives", lives);
+    for (const char* key : {"conseclosses", "badges", "levelscore", "roundscore", "levelnextbonuslife",
+                            "roundnextbonuslife"}) {
+        put(key, 0);
+    }
     put("bestlevel", level);
     put("bestround", round);
     put("bestcycle", cycle);
@@ -375,7 +379,7 @@ void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycl
         put("hint" + std::to_string(n), 1);
     }
     game.WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n");
-    game.WriteFile("players.cfg", "[info]\r\nn=1\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n");
+    game.WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n");
     game.WriteFile("tester.plr", progress);
 }
 

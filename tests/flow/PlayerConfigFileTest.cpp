@@ -157,10 +157,13 @@ TEST_P(PlayerConfigReadTest, AGameStartReadsWhatTheGameCanPlay)
     EXPECT_EQ(HintBits(), o.hints);
     EXPECT_TRUE(_hintShown[0]) << "entry 0 is not a hint";
     EXPECT_EQ(restarted, o.restarted);
+    // Most cases hold only the keys they are about, which a save never leaves: the file is
+    // reported damaged besides.
     if (c.log)
         EXPECT_TRUE(DebugLogContains(c.log)) << c.log;
     else
-        EXPECT_FALSE(DebugLogContains("WARNING: p.plr"));
+        for (const std::string& line : testing_support::DebugLogLinesWith({"WARNING: p.plr"}))
+            EXPECT_NE(line.find("WARNING: p.plr is damaged"), std::string::npos) << line;
     // Reading never writes.
     if (c.state)
         EXPECT_EQ(ReadFile("p.plr"), std::string("[state]\r\n") + c.state);
@@ -170,7 +173,8 @@ TEST_P(PlayerConfigReadTest, AGameStartReadsWhatTheGameCanPlay)
 
 const char* const kResumed = "conseclosses=2\r\nlevel=3\r\nround=4\r\ncycle=2\r\nbadges=4\r\nlevelscore=12000\r\n"
                              "roundscore=15500\r\nlevelnextbonuslife=60000\r\nroundnextbonuslife=70000\r\nlives=5\r\n"
-                             "bestcycle=2\r\nbestlevel=5\r\nbestround=6\r\nhint1=1\r\nhint3=1\r\nhint8=1\r\n";
+                             "bestcycle=2\r\nbestlevel=5\r\nbestround=6\r\nhint1=1\r\nhint2=0\r\nhint3=1\r\nhint4=0\r\n"
+                             "hint5=0\r\nhint6=0\r\nhint7=0\r\nhint8=1\r\n";
 const Outcome kResumedOutcome{.level = 3, .round = 4, .cycle = 2, .lives = 5, .score = 15500, .levelScore = 12000,
                               .nextLife = 70000, .levelNextLife = 60000, .badges = 4, .losses = 2, .bestCycle = 2,
                               .bestLevel = 5, .bestRound = 6, .hints = 0x85};
@@ -179,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerConfigReadTest,
     ::testing::Values(
         ReadCase{"NewPlayer", nullptr, false, {}, nullptr},
-        ReadCase{"EmptySection", "", false, {}, nullptr},
+        ReadCase{"EmptySection", "", false, {}, "WARNING: p.plr is damaged (empty)"},
         ReadCase{"Resumed", kResumed, false, kResumedOutcome, nullptr},
         ReadCase{"FreshStartShowsTheHintsAgain", "level=1\r\nround=1\r\ncycle=1\r\nhint1=1\r\nhint2=1\r\nhint8=1\r\n",
                  false, {}, nullptr},
@@ -331,6 +335,7 @@ TEST_F(PlayerConfigFileTest, AResumedGameRoundTripsThroughTheScrambledTwin)
     bool hints[PlayerConfigFile::HintCount + 1] = {};
     PlayerConfigFile::Progress progress{bestCycle, bestLevel, bestRound, hints};
     PlayerConfigFile file("p.plr");
+    EXPECT_FALSE(file.IsDamaged());
     EXPECT_FALSE(file.Load(again, progress, false));
     EXPECT_EQ(again._consecLosses, 2);
     EXPECT_EQ(again._level, 3);
@@ -349,6 +354,73 @@ TEST_F(PlayerConfigFileTest, AResumedGameRoundTripsThroughTheScrambledTwin)
     EXPECT_EQ(bestRound, 6);
     for (int n = 1; n <= PlayerConfigFile::HintCount; ++n)
         EXPECT_EQ(hints[n], _hintShown[n]) << "hint " << n;
+}
+
+// A progress file that no save left as it is (emptied, cut short, a plain file without its
+// section) is reported by name and kept beside it before the next save replaces it; the whole
+// plain file beside a damaged twin is read instead.
+TEST_F(PlayerConfigFileTest, ADamagedProgressFileIsReportedAndKeptBeforeTheNextSave)
+{
+    ConfigFile::TurnEncryption(true);
+    Resumed(*_logic);
+    {
+        PlayerConfigFile file("saved.plr");
+        ASSERT_TRUE(file.Save(*_logic, Progress()));
+    }
+    const std::string twin = ReadFile("saved.plre");
+    std::string::size_type half = twin.size() / 2;
+    while (twin[half - 1] == '\n' || twin[half - 1] == '\r')
+        --half;
+    const std::string whole = std::string("[state]\r\n") + kResumed;
+
+    struct Case {
+        const char* name;
+        const char* twin;
+        const char* plain;
+        const char* log;
+        const char* kept;
+        int level;
+        int round;
+    };
+    const std::string cut = twin.substr(0, half);
+    const std::vector<Case> cases = {
+        {"emptied", "", nullptr, "WARNING: alice.plre is damaged (empty)", "", 1, 1},
+        {"cut in half", cut.c_str(), nullptr, "WARNING: alice.plre is damaged (cut short)", cut.c_str(), 1, 1},
+        {"plain without its section", nullptr, "level=3\r\nround=4\r\n",
+         "WARNING: alice.plr is damaged (without state/", nullptr, 1, 1},
+        {"cut beside a whole plain file", cut.c_str(), whole.c_str(),
+         "WARNING: alice.plr is read in place of its damaged twin", cut.c_str(), 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"alice.plr", "alice.plre", "alice.plre.damaged"})
+            std::filesystem::remove(file);
+        if (c.twin)
+            WriteFile("alice.plre", c.twin);
+        if (c.plain)
+            WriteFile("alice.plr", c.plain);
+
+        OrvanGameLogic logic(nullptr, _config.get());
+        int bestCycle = 0, bestLevel = 0, bestRound = 0;
+        bool hints[PlayerConfigFile::HintCount + 1] = {};
+        PlayerConfigFile::Progress progress{bestCycle, bestLevel, bestRound, hints};
+        PlayerConfigFile file("alice.plr");
+        file.Load(logic, progress, false);
+        EXPECT_TRUE(DebugLogContains(c.log)) << c.log;
+        EXPECT_EQ(logic._level, c.level);
+        EXPECT_EQ(logic._round, c.round);
+        const std::string before = ReadFile("alice.plre");
+
+        ASSERT_TRUE(file.Save(logic, progress));
+        EXPECT_EQ(ReadFile("alice.plre.damaged"), before);
+        if (c.kept) {
+            EXPECT_EQ(before, c.kept);
+        }
+        if (c.plain) {
+            EXPECT_EQ(ReadFile("alice.plr"), c.plain);
+        }
+        EXPECT_FALSE(PlayerConfigFile("alice.plr").IsDamaged());
+    }
 }
 
 TEST_F(PlayerConfigFileTest, UpdateBestTakesOnlyAFurtherBoard)
