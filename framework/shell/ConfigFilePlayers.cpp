@@ -1,5 +1,6 @@
 #include "framework/shell/ConfigFilePlayers.h"
 
+#include <algorithm>
 #include <limits>
 #include <list>
 #include <utility>
@@ -7,12 +8,25 @@
 #include "framework/runtime/File.h"
 #include "framework/shell/PlayerName.h"
 
-ConfigFilePlayers::ConfigFilePlayers(const std::string& fileName) : ConfigFile(fileName, nullptr, false, false, false, Absence::FirstRun)
+ConfigFilePlayers::ConfigFilePlayers(const std::string& fileName)
+    : ConfigFile(fileName, std::vector<std::string>{"info/n"})
 {
     SetName("ConfigFilePlayers");
     _configName = "ConfigFilePlayers";
     _nextNumber = ToInt(Value("info", "n", 1.0));
     _currentPlayer = Value("info", "curplayer", std::string()).Text();
+
+    // A counter that is not above every listed number would put a new player before older ones.
+    int highest = 0;
+    for (const std::string& name : GetKeysInSection(Section)) {
+        highest = std::max(highest, ToInt(Value(Section, name, 0.0)));
+    }
+    const int next = highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
+    if (_nextNumber < next) {
+        DebugVar(-1, "WARNING: %s info/n %d is not above every player's number; %d is used", GetFileName().c_str(),
+                 _nextNumber, next);
+        _nextNumber = next;
+    }
 }
 
 ConfigFilePlayers::~ConfigFilePlayers() = default;
@@ -64,7 +78,8 @@ bool ConfigFilePlayers::AddPlayer(const std::string& name)
             return false;
         }
     }
-    if (!Write(Section, name, _nextNumber)) {
+    const int number = _nextNumber;
+    if (!Write(Section, name, number)) {
         return false;
     }
     // A hand-edited counter may stand at the end of the range: it stays there.
@@ -72,8 +87,15 @@ bool ConfigFilePlayers::AddPlayer(const std::string& name)
         ++_nextNumber;
     }
     Write("info", "n", _nextNumber);
-    Flush();
-    return true;
+    if (Flush()) {
+        return true;
+    }
+    // Not on disk, so not a player: a later save must not bring it back unseen.
+    DebugVar(-1, "ERROR: %s could not be saved; the player is not added: %s", GetFileName().c_str(), name.c_str());
+    DeleteKey(Section, name);
+    _nextNumber = number;
+    Write("info", "n", _nextNumber);
+    return false;
 }
 
 bool ConfigFilePlayers::DeletePlayer(const std::string& name)
@@ -81,8 +103,15 @@ bool ConfigFilePlayers::DeletePlayer(const std::string& name)
     if (!HasPlayer(name)) {
         return false;
     }
+    const std::string number = Value(Section, name, std::string()).Text();
     DeleteKey(Section, name);
-    Flush();
+    if (!Flush()) {
+        // The list on disk still names the player, so the progress stays with it.
+        DebugVar(-1, "ERROR: %s could not be saved; the player and the progress are kept: %s",
+                 GetFileName().c_str(), name.c_str());
+        Write(Section, name, number);
+        return false;
+    }
     if (!PlayerName::IsAcceptable(name)) {
         DebugVar(-1, "WARNING: The player name cannot be a file name; no progress file is deleted for it: %s",
                  name.c_str());

@@ -17,10 +17,12 @@ public:
     // Oldest first. Names that could not be a player's file (a hand-edited list) are logged and
     // left out. Valid until the next call.
     const std::vector<std::string>& GetSortedPlayers();
-    // Written to disk at once; false when the name is refused (nothing changes then).
+    // Written to disk at once; false when the name is refused or the list could not be saved
+    // (nothing changes then).
     bool AddPlayer(const std::string& name);
-    // Removes the entry and deletes the player's progress file and its twin; false, and nothing
-    // deleted, when the name is not listed.
+    // Removes the entry, saves the list, and only then deletes the player's progress file and
+    // its twin; false, and nothing deleted, when the name is not listed or the list could not
+    // be saved.
     bool DeletePlayer(const std::string& name);
     // Listed exactly under that name.
     bool HasPlayer(const std::string& name) const;

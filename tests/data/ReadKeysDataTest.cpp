@@ -185,7 +185,7 @@ protected:
         ConfigFile::SetMissObserver(RecordMiss);
         WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\nallowloadingthread=0\r\n");
         // A player who has not played yet, so that the opening story and the tutorial hints come.
-        WriteFile("players.cfg", "[info]\r\nn=1\r\ncurplayer=Comet\r\n[players]\r\nComet=1\r\n");
+        WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=Comet\r\n[players]\r\nComet=1\r\n");
         app = std::make_unique<OrvanApp>();
         ASSERT_TRUE(app->OnInit(0, nullptr));
         script = app->GetOrvanScript();
