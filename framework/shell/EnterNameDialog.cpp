@@ -1,6 +1,7 @@
 #include "framework/shell/EnterNameDialog.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
@@ -56,6 +57,7 @@ ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const std::string& file, Co
     _cannotBeEmpty = Value("text", "cannotbeempty", "0").Text();
     _alreadyInUse = Value("text", "alreadyinuse", "0").Text();
     _badName = Value("text", "badname", _cannotBeEmpty).Text();
+    _notSaved = Value("text", "notsaved", "The player could not be saved.").Text();
 }
 
 ConfigFileEnterNameDialog::~ConfigFileEnterNameDialog()
@@ -162,7 +164,16 @@ bool EnterNameDialog::ValidateCloseDialog()
             return false;
         }
     }
+    if (_saver && !_saver(name)) {
+        Refuse(_layout ? _layout->_notSaved : std::string());
+        return false;
+    }
     return true;
+}
+
+void EnterNameDialog::SetSaver(Saver saver)
+{
+    _saver = std::move(saver);
 }
 
 void EnterNameDialog::DoState(int state)

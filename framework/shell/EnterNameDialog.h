@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     // Shown for a name that cannot be a player's (dots, slashes, too long); the empty-name text
     // when the layout has none.
     std::string _badName;
+    // Shown when the new player could not be saved.
+    std::string _notSaved;
 };
 
 // Asks for the name of a new player. It refuses to close on an empty name, a name that cannot
@@ -71,7 +74,11 @@ public:
     ~EnterNameDialog() override;
 
     void DoState(int state) override;
+    // Refuses a name as described above; an acceptable one is handed to the saver, if any, and
+    // a save that fails keeps the dialog open with the not-saved text.
     bool ValidateCloseDialog() override;
+    using Saver = std::function<bool(const std::string& name)>;
+    void SetSaver(Saver saver);
     virtual void SetupDialog(ConfigFileEnterNameDialog* layout, DialogAttributes* attributes,
                              const std::string& initialName);
     // Without blanks or tabs at the ends.
@@ -96,4 +103,5 @@ private:
     std::string _initialName;
     std::vector<std::string> _existingNames;
     DialogItem* _infoLine = nullptr;
+    Saver _saver;
 };

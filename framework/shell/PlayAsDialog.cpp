@@ -229,6 +229,15 @@ void PlayAsDialog::OpenNameEntry()
     _script->_enterNameDialog = nullptr;
     auto* entry = new EnterNameDialog(layout, _cast, DialogIdEnterName, _nameEntryLook, std::string(), _listEntries,
                                       this);
+    // The player is saved before the entry closes, so a list that cannot be saved keeps the
+    // entry open with its reason.
+    entry->SetSaver([this](const std::string& name) {
+        if (!_players || _players->AddPlayer(name)) {
+            return true;
+        }
+        DebugVar(-1, "WARNING: The player list did not take the new player: %s", name.c_str());
+        return false;
+    });
     _script->_enterNameDialog = entry;
     Point at = layout->GetBackground().GetPosition();
     entry->Show(0, 0, at.x, at.y, true, PopupFadeMs);
@@ -271,12 +280,11 @@ void PlayAsDialog::ShowLastRows()
 void PlayAsDialog::AddEnteredName()
 {
     EnterNameDialog* entry = _script->_enterNameDialog;
-    if (!entry->ValidateCloseDialog()) {
-        return;
-    }
     const std::string name = entry->GetTextInputString();
-    if (_players && !_players->AddPlayer(name)) {
-        DebugVar(-1, "WARNING: The player list did not take the new player: %s", name.c_str());
+    // Closed by its OK, the entry has saved the player already.
+    const bool saved = _players && _players->HasPlayer(name) &&
+                       std::find(_listEntries.begin(), _listEntries.end(), name) == _listEntries.end();
+    if (!saved && !entry->ValidateCloseDialog()) {
         return;
     }
     _listEntries.push_back(name);
@@ -297,6 +305,12 @@ void PlayAsDialog::DeleteChosenPlayer()
         return;
     }
     const std::string name = _listEntries[_rowToDelete];
+    // Gone from the screen only once it is gone from the disk.
+    if (_players && !_players->DeletePlayer(name)) {
+        DebugVar(-1, "WARNING: The player list could not drop %s; the player stays", name.c_str());
+        _rowToDelete = -1;
+        return;
+    }
     _listEntries.erase(_listEntries.begin() + _rowToDelete);
     _rowToDelete = -1;
     const int last = static_cast<int>(_listEntries.size()) - 1;
@@ -316,9 +330,6 @@ void PlayAsDialog::DeleteChosenPlayer()
     CheckArrows();
     RepaintAll(nullptr);
     _nameEntryOpened = true;
-    if (_players) {
-        _players->DeletePlayer(name);
-    }
     if (_script) {
         const std::string line = _script->GetWelcomeLine();
         if (!line.empty() && line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0 &&

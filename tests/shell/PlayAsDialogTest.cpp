@@ -142,6 +142,49 @@ TEST_F(PlayAsDialogTest, TheNewPlayerRowOpensTheNameEntryWhoseCancelForgetsTheTy
     EXPECT_TRUE(_script->log.empty());
 }
 
+// A list that cannot be saved (a folder where its temporary file goes): the name entry stays
+// open and says so, no new player is listed, and a deleted player stays with its progress.
+TEST_F(PlayAsDialogTest, AListThatCannotBeSavedKeepsTheScreenAsTheDiskIs)
+{
+    WriteFile("players.cfg", TwoPlayers);
+    WriteFile("bee.plr", "progress");
+    Open();
+    fs::create_directory("players.cfg.tmp");
+
+    Key(KeyEnter, 13);
+    Frames(20);
+    ASSERT_NE(NameEntry(), nullptr);
+    Type("Nova");
+    Key(KeyEnter, 13);
+    Frame();
+    EXPECT_EQ(_cast->GetDialog(), NameEntry()) << "the name entry stays open";
+    EXPECT_EQ(NameEntry()->GetInfoLine()->GetText(), "The player could not be saved.");
+    Key(KeyEsc, 27);
+    Frames(20);
+    EXPECT_EQ(_dialog->GetListEntries(), (Names{"- New player -", "Ant", "Bee"}));
+
+    PickRow(2);
+    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Frames(20);
+    Key(KeyEnter, 13);
+    Frames(20);
+    EXPECT_EQ(_dialog->GetListEntries(), (Names{"- New player -", "Ant", "Bee"}));
+    EXPECT_EQ(ReadFile("bee.plr"), "progress");
+    EXPECT_EQ(ReadFile("players.cfg"), TwoPlayers);
+
+    // Once the list can be saved again, the same name goes through.
+    fs::remove("players.cfg.tmp");
+    PickRow(0);
+    Key(KeyEnter, 13);
+    Frames(20);
+    ASSERT_NE(NameEntry(), nullptr);
+    Type("Nova");
+    Key(KeyEnter, 13);
+    Frames(20);
+    EXPECT_EQ(_dialog->GetListEntries(), (Names{"- New player -", "Ant", "Bee", "Nova"}));
+    EXPECT_EQ(ConfigFile("players.cfg").Value("players", "Nova", "").Text(), "3");
+}
+
 TEST_F(PlayAsDialogTest, TwoQuickPicksOfOnePlayerChooseItSlowOrDifferentPicksOnlySelect)
 {
     struct Case {

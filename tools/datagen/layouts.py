@@ -345,7 +345,7 @@ def entername_lines():
                     + [("col", SOFT_BLUE), ("shadowcol", BLACK)])
     out += _section("text", [("enter1", "Use up to"), ("enter2", "letters, digits or blanks"),
                              ("cannotbeempty", "Please type a name first."), ("alreadyinuse", "That name is taken already."),
-                             ("badname", "That name cannot be used.")])
+                             ("badname", "That name cannot be used."), ("notsaved", "The player could not be saved.")])
     return out
 
 
