@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,48 @@ TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRec
     }
     EXPECT_EQ(Joined(game.LogErrors()), "");
     EXPECT_EQ(Joined(game.LogLinesWith("WARNING")) + Joined(game.LogLinesWith("did not load")), "");
+}
+
+// A progress twin cut short on the disk: the game names it in the log, plays what it still
+// holds, and keeps it beside before the next save writes the whole progress.
+TEST(PlayThrough, ACutProgressFileIsReportedAndKeptBesideWhenTheGameSavesOverIt)
+{
+    GameDriver game(testing_support::TestDir() + "/game");
+    game_driver::WriteReturningPlayer(game, 1, 4, 1, 3);
+    game.SetConfigValue("cfg/orvan.cfg", "game", "winonfirstmove", "1");
+    // The cut takes the end of the last line, the badges.
+    std::string progress = game.ReadFile("tester.plr");
+    const std::string last = "badges=0\r\n";
+    ASSERT_NE(progress.find(last), std::string::npos);
+    progress.erase(progress.find(last), last.size());
+    game.WriteFile("tester.plr", progress + last);
+    const std::string plain = game.GameDir() + "/tester.plr";
+    ASSERT_TRUE(ConfigFile::Encrypt(plain, plain + "e"));
+    std::filesystem::remove(plain);
+    const std::string twin = game.ReadFile("tester.plre");
+    const std::string cut = twin.substr(0, twin.size() - 3);
+    game.WriteFile("tester.plre", cut);
+
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 120000)) << Seen(game);
+    game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    EXPECT_EQ(Logic(game)->_round, 4);
+    EXPECT_NE(Joined(game.LogLinesWith("WARNING: tester.plre is damaged (cut short)")), "");
+
+    PlayFirstMove(game);
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdEndRound; }, 120000))
+        << Seen(game);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game) && Logic(game)->_round == 5; }, 120000)) << Seen(game);
+    game.PushQuit();
+    game.Step();
+    EXPECT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(game.ReadFile("tester.plre.damaged"), cut);
+    EXPECT_EQ(Stored("tester.plr", "state", "round"), "5");
+    EXPECT_NE(Stored("tester.plr", "state", "badges"), "");
+    EXPECT_EQ(Joined(game.LogErrors()), "");
 }
 
 TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAndQuits)
