@@ -62,6 +62,7 @@ bool DurableFile::Replace(const std::string& path, const std::string& bytes)
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     ok = std::fflush(out) == 0 && ok;
+    ok = std::ferror(out) == 0 && ok;
     ok = ok && SyncDescriptor(fileno(out), temp);
     ok = std::fclose(out) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
