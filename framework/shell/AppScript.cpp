@@ -34,6 +34,8 @@
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
 #include "framework/stage/Music.h"
 #include "framework/stage/Sound.h"
 
@@ -43,6 +45,34 @@ constexpr int MusicFadeInMs = 500;
 
 // A configured text of "0" means that no value was given.
 bool Given(const std::string& text) { return !text.empty() && text != "0"; }
+
+// An image or font the reader made may still hold nothing: a file that is empty or not a picture.
+bool Loaded(Image* image) { return image && image->GetW() > 0 && image->GetH() > 0; }
+
+bool Loaded(Font* font) { return font && font->IsOpen(); }
+
+// "" when the button's image has pixels, else the line that names the layout and the image.
+std::string MissingImage(ConfigFile& layout, const std::string& section, Image* image, const std::string& what)
+{
+    if (Loaded(image)) {
+        return "";
+    }
+    const std::string file = layout.Value(section, "img", "").Text();
+    return layout.GetFileName() + ": " + what + ": [" + section + "] img " +
+           (Given(file) ? file + " did not load" : "names no image");
+}
+
+// A field of no size or without its font cannot be typed into or read.
+std::string MissingField(ConfigFile& layout, const std::string& section, Font* font, Dimension size,
+                         const std::string& what)
+{
+    if (Loaded(font) && size.w > 0 && size.h > 0) {
+        return "";
+    }
+    const std::string file = layout.Value(section, "font", "").Text();
+    return layout.GetFileName() + ": " + what + ": [" + section + "] " +
+           (Loaded(font) ? "dim gives it no size" : Given(file) ? "font " + file + " did not load" : "names no font");
+}
 
 } // namespace
 
@@ -208,8 +238,61 @@ int AppScript::LoadMenuResources(bool slow)
     LoadRulesReader(slow);
     LoadOptionsReaders(slow);
     _welcomePrefix = PlayerWelcomePrefix();
+    const bool usable = EssentialMenuFaults().empty();
     _menuLoaded = true;
-    return 1;
+    return usable ? 1 : -1;
+}
+
+std::vector<std::string> AppScript::EssentialMenuFaults()
+{
+    std::vector<std::string> faults;
+    auto note = [&faults](const std::string& fault) {
+        if (!fault.empty()) {
+            faults.push_back(fault);
+        }
+    };
+    if (NoMenu()) {
+        return faults;
+    }
+    if (!_menuConfig) {
+        note("cfg/menu.cfg: the main menu was not read");
+    } else if (_menuConfig->_startButtons.empty()) {
+        if (_menuConfig->_numStartButtons < 1) {
+            note(_menuConfig->GetFileName() + ": the main menu has no start button: [background] numstartbuttons "
+                                              "gives none");
+        }
+        for (int n = 1; n <= _menuConfig->_numStartButtons; ++n) {
+            note(MissingImage(*_menuConfig, "startbutton" + std::to_string(n), nullptr, "start button"));
+        }
+    }
+    if (ConfigFileEnterNameDialog* entry = _enterNameLayout) {
+        note(MissingField(*entry, "textinput", entry->_inputFont, entry->_inputDim, "the name entry's text field"));
+        note(MissingImage(*entry, "okbutton", entry->_okImage, "the name entry's OK button"));
+    } else {
+        note("cfg/dentername.cfg: the name entry was not read");
+    }
+    if (ConfigFilePlayAsDialog* players = _playAsLayout) {
+        note(MissingField(*players, "playerlist", players->_listFont, players->_listDim, "the player dialog's list"));
+        note(MissingImage(*players, "okbutton", players->_okImage, "the player dialog's OK button"));
+    } else {
+        note("cfg/dplayas.cfg: the player dialog was not read");
+    }
+    return faults;
+}
+
+bool AppScript::CheckMenuUsable()
+{
+    const std::vector<std::string> faults = EssentialMenuFaults();
+    if (faults.empty()) {
+        return true;
+    }
+    // A menu without these would hold the player on a screen with no way into a game.
+    for (const std::string& fault : faults) {
+        DebugVar(-1, "ERROR: Damaged data file %s", fault.c_str());
+    }
+    DebugVar(-1, "ERROR: The menu cannot be used without these; the game ends. Reinstall the game's data files.");
+    Application::Quit(DamagedDataExitCode);
+    return false;
 }
 
 void AppScript::WaitOnThreads()
@@ -260,6 +343,9 @@ void AppScript::Menu()
     AnimationManager* stage = _frame->_animationManager;
     if (!NoMenu() && _frame->AllowLoadingThread() && MenuStillLoading()) {
         SameState(PollMs);
+        return;
+    }
+    if (!_returningFromGame && !CheckMenuUsable()) {
         return;
     }
     if (!_returningFromGame) {

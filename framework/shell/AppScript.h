@@ -82,7 +82,14 @@ public:
     // Also takes the results of loading threads that have ended.
     void DoScript() override;
     // Runs on the menu loading thread, or on the main thread when threads are not allowed.
+    // Negative when the menu's readers leave a first player no way into a game.
     int LoadMenuResources(bool slow) override;
+    // What of the menu's readers a first player cannot do without: a start button, the name
+    // entry's text field and OK, the player dialog's list and OK. One line per fault, each
+    // naming its file; empty when nothing is missing or there is no menu.
+    std::vector<std::string> EssentialMenuFaults();
+    // The exit status of a game whose essential data files are damaged.
+    static constexpr int DamagedDataExitCode = 3;
 
     // Blocks until both loading threads have ended, polling every 20 ms.
     void WaitOnThreads() override;
@@ -210,6 +217,8 @@ private:
     // Whether state 6 must wait on: the menu's readers are still being made.
     bool MenuStillLoading();
     void LoadMenuHere();
+    // False, with the faults logged and the program ending, when the menu cannot be used.
+    bool CheckMenuUsable();
     void LoadGameHere();
     void TakeUpdateCheck();
     int SplashFadeTime() const;

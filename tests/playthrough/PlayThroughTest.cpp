@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/shell/AppScript.h"
+#include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/HighScores.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/ShellDialogId.h"
@@ -224,3 +228,124 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     EXPECT_EQ(Joined(game.LogErrors()), "");
     EXPECT_EQ(Joined(game.LogLinesWith("WARNING")) + Joined(game.LogLinesWith("did not load")), "");
 }
+
+namespace {
+
+enum class Damage { Deleted, Emptied, Garbled };
+
+struct DamagedFile {
+    const char* file;
+    Damage damage;
+    // The damage leaves no way on: the game must name the file and end instead.
+    bool ends;
+};
+
+const char* const kDamageNames[] = {"Deleted", "Emptied", "Garbled"};
+
+void PrintTo(const DamagedFile& damaged, std::ostream* out)
+{
+    *out << damaged.file << " " << kDamageNames[static_cast<int>(damaged.damage)];
+}
+
+std::string DamageName(const testing::TestParamInfo<DamagedFile>& info)
+{
+    std::string name = info.param.file;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name + "_" + kDamageNames[static_cast<int>(info.param.damage)];
+}
+
+void DamageFile(const GameDriver& game, const DamagedFile& damaged)
+{
+    switch (damaged.damage) {
+    case Damage::Deleted:
+        std::remove((game.GameDir() + "/" + damaged.file).c_str());
+        break;
+    case Damage::Emptied:
+        game.WriteFile(damaged.file, "");
+        break;
+    case Damage::Garbled: {
+        // The same length, every byte scrambled by a fixed sequence: neither text nor picture.
+        std::string bytes = game.ReadFile(damaged.file);
+        unsigned int state = 12345;
+        for (char& c : bytes) {
+            state = state * 1103515245u + 12345u;
+            c = static_cast<char>(c ^ static_cast<char>(0x80 | (state >> 16)));
+        }
+        game.WriteFile(damaged.file, bytes);
+        break;
+    }
+    }
+}
+
+// A first-time player from the menu to the game: play, a name typed into the name entry, OK on
+// the player dialog. "" when the game started, otherwise where the player was left.
+std::string WalkToTheGame(GameDriver& game)
+{
+    if (!game.Button(MenuButtonStartFirst)) {
+        return "the menu has no start button";
+    }
+    game.ClickMember(game.Button(MenuButtonStartFirst));
+    if (!game.RunUntil([&] { return game.DialogId() == DialogIdEnterName; }, 10000)) {
+        return "no name entry";
+    }
+    game.Run(500);
+    if (!game.Item(EnterNameInput)) {
+        return "the name entry has no text field";
+    }
+    game.Type("Ada");
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    if (!game.RunUntil([&] { return game.DialogId() == DialogIdPlayAs; }, 10000)) {
+        return "the name entry did not close on its name";
+    }
+    game.Run(500);
+    if (!game.Item(PlayAsOk)) {
+        return "the player dialog has no OK";
+    }
+    game.ClickItem(game.Dialog(), game.Item(PlayAsOk));
+    if (!game.RunUntil([&] { return game.State() >= S::GameStateCreateObjects; }, 60000)) {
+        return "OK did not start the game";
+    }
+    return "";
+}
+
+class DamagedLayout : public testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedLayout, NeverLeavesTheFirstPlayerOnAScreenWithNoWayOn)
+{
+    const DamagedFile& damaged = GetParam();
+    GameDriver game(testing_support::TestDir() + "/game");
+    DamageFile(game, damaged);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady || !game.Running(); }, 120000))
+        << Seen(game);
+    if (damaged.ends) {
+        EXPECT_FALSE(game.Running()) << "the game goes on: " << WalkToTheGame(game) << "\n" << Seen(game);
+        EXPECT_EQ(game.Finish(), AppScript::DamagedDataExitCode);
+        EXPECT_NE(Joined(game.LogErrors()).find(damaged.file), std::string::npos) << Seen(game);
+    } else {
+        ASSERT_TRUE(game.Running()) << Seen(game);
+        EXPECT_EQ(WalkToTheGame(game), "") << Seen(game);
+    }
+}
+
+// Every way of damaging each file the way into a first game needs, and one it does not need.
+std::vector<DamagedFile> Damages()
+{
+    std::vector<DamagedFile> cases;
+    for (const char* file :
+         {"cfg/menu.cfg", "images/mplay.gif", "cfg/dentername.cfg", "cfg/dplayas.cfg", "images/dok.gif"}) {
+        for (Damage damage : {Damage::Deleted, Damage::Emptied, Damage::Garbled}) {
+            cases.push_back({file, damage, true});
+        }
+    }
+    cases.push_back({"images/mhost.gif", Damage::Garbled, false});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EssentialFiles, DamagedLayout, testing::ValuesIn(Damages()), DamageName);
+
+} // namespace

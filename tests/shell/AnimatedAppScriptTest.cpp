@@ -118,6 +118,7 @@ protected:
     void SetUp() override
     {
         testing_support::CopyStartupMedia();
+        testing_support::WriteUsableMenu();
         fs::create_directories("debug");
         WriteFile("debug/Profile.2", "");
         WriteFile("debug/AnimatedAppScript.1", "");

@@ -212,6 +212,7 @@ protected:
     void SetUp() override
     {
         testing_support::CopyStartupMedia();
+        testing_support::WriteUsableMenu();
         // The script's level-1 lines are written only with its marker.
         fs::create_directories("debug");
         WriteFile("debug/Profile.2", "");

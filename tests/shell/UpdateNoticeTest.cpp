@@ -52,12 +52,13 @@ const std::string ClickYes = "Click Yes to check it out now!";
 const std::string Announcement = "v2good*https://example.org/get";
 const std::string NewsItem = "news*Gems on sale<BR><B>today</B>*https://example.org/sale";
 
-// A menu of the update button alone; stored is the "promolink" "url" line, none when empty.
+// A menu of the update button and the start button it cannot do without; stored is the "promolink" "url" line, none when empty.
 std::string MenuFile(const std::string& stored)
 {
-    std::string text = "[background]\r\nimg=back.bmp\r\nfadetime=0\r\ndropshadowdefault=5,6\r\n"
+    std::string text = "[background]\r\nimg=back.bmp\r\nfadetime=0\r\ndropshadowdefault=5,6\r\nnumstartbuttons=1\r\n"
                        "[update]\r\nimg=button.bmp\r\npos=" +
-                       std::to_string(UpdatePos.x) + "," + std::to_string(UpdatePos.y) + "\r\n";
+                       std::to_string(UpdatePos.x) + "," + std::to_string(UpdatePos.y) + "\r\n" +
+                       testing_support::UsableStartButton;
     if (!stored.empty()) {
         text += "[promolink]\r\nurl=" + stored + "\r\n";
     }
@@ -144,6 +145,7 @@ protected:
     void SetUp() override
     {
         testing_support::CopyStartupMedia();
+        testing_support::WriteUsableMenu();
         Settings("allowwebupdater=0\r\n");
         fs::create_directories("cfg");
         fs::create_directories("debug");

@@ -210,4 +210,17 @@ void CopyStartupMedia()
     }
 }
 
+const char* const UsableStartButton = "[startbutton1]\r\nimg=images/mplay.gif\r\npos=10,10\r\n";
+
+void WriteUsableMenu()
+{
+    CopyFromData("images/mplay.gif");
+    std::filesystem::create_directories("cfg");
+    WriteFile("cfg/menu.cfg", std::string("[background]\r\nnumstartbuttons=1\r\n") + UsableStartButton);
+    WriteFile("cfg/dentername.cfg", "[okbutton]\r\nimg=images/dok.gif\r\n"
+                                    "[textinput]\r\ndim=200,30\r\nfont=fonts/arial.ttf\r\n");
+    WriteFile("cfg/dplayas.cfg", "[okbutton]\r\nimg=images/dok.gif\r\n"
+                                 "[playerlist]\r\ndim=200,200\r\nfont=fonts/arial.ttf\r\n");
+}
+
 } // namespace testing_support

@@ -20,6 +20,11 @@ void CopyWithMedia(const std::string& cfg);
 // What the engine's start-up loads from the data set: the default font and the stock dialog
 // images of the three dialog looks.
 void CopyStartupMedia();
+// What the shell's menu cannot be used without, written plainly: a menu file with one start
+// button, a name entry with its text field and OK, a player dialog with its list and OK. The
+// start button section is there for tests that write a menu file of their own.
+void WriteUsableMenu();
+extern const char* const UsableStartButton;
 bool Exists(const std::string& path);
 // A mono 16-bit PCM WAV file of a quiet square wave.
 void WriteWav(const std::string& path, int milliseconds, int frequency);
