@@ -151,7 +151,7 @@ int AnimatedAppScript::FrameMillis() const
     if (!_scene) {
         return 1;
     }
-    return _scene->_frameMillis == 0 ? 1 : _scene->_frameMillis;
+    return _scene->_frameMillis > 0 ? _scene->_frameMillis : SpriteRunnerConfigFile::DefaultFrameMillis;
 }
 
 int AnimatedAppScript::FrameLimit() const

@@ -10,11 +10,13 @@ SpriteRunnerConfigFile::SpriteRunnerConfigFile(const std::string& fileName)
 
     _background = ReadText("main", "background", "0");
     _seconds = ReadInt("main", "seconds", 60);
-    _frameMillis = ReadInt("main", "framemillis", 500);
-    if (_frameMillis == 0) {
-        // The frame count is the frames of a second times the seconds: it divides by this.
-        DebugVar(-1, "WARNING: %s main/framemillis is 0; the scene runs 1 ms frames", fileName.c_str());
-        _frameMillis = 1;
+    _frameMillis = ReadInt("main", "framemillis", DefaultFrameMillis);
+    if (_frameMillis <= 0) {
+        // The frame limit is the frames of a second times the seconds: a tiny frame time would
+        // stretch the scene far past its seconds, and none at all divides by zero.
+        DebugVar(-1, "WARNING: %s main/framemillis is %d, not a frame time; the default %d ms is used",
+                 fileName.c_str(), _frameMillis, DefaultFrameMillis);
+        _frameMillis = DefaultFrameMillis;
     }
     _bgOffset = ReadInt("main", "bgoffset", 0);
     _bgColor = ValueAsColor("main", "bgcolor", Color(0, 0, 0, 255));

@@ -44,8 +44,9 @@ public:
     // "main"
     std::string _background = "0";
     int _seconds = 60;
-    // Never 0: a scene asking for 0 gets 1 ms frames.
-    int _frameMillis = 500;
+    static constexpr int DefaultFrameMillis = 500;
+    // Always above 0: a scene asking for 0 or less gets the default.
+    int _frameMillis = DefaultFrameMillis;
     int _bgOffset = 0;
     Color _bgColor{0, 0, 0, 255};
 

@@ -340,7 +340,7 @@ TEST_F(AnimatedAppScriptTest, FramesRunOneEveryFrameMillisUpToTheLimitThenTheSpl
         int frames;
     };
     // The limit is (1000 / framemillis) x seconds; frames 1 to limit - 1 run.
-    const std::vector<Case> cases = {{100, 1, 9}, {300, 2, 5}, {1500, 1, 0}, {-5, 1, 0}};
+    const std::vector<Case> cases = {{100, 1, 9}, {300, 2, 5}, {1500, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameMillis);
         Scene("background=back.bmp\r\nseconds=" + std::to_string(c.seconds) + "\r\nframemillis=" +
@@ -375,17 +375,20 @@ TEST_F(AnimatedAppScriptTest, ASplashWithoutFadeTimeStillPlaysItsFrames)
     ExpectSplashGone();
 }
 
-TEST_F(AnimatedAppScriptTest, AFrameTimeOfNothingRunsOneMillisecondFrames)
+TEST_F(AnimatedAppScriptTest, AFrameTimeOfNothingOrLessPlaysTheSceneAtTheDefaultFrameTime)
 {
-    Scene("background=back.bmp\r\nseconds=1\r\nframemillis=0\r\n", TwoSprites());
-    Start();
-    for (int i = 0; i < StepLimit && script->GetState() != AppStateMenuReady; ++i) {
-        Step(1);
+    // 500 ms frames: two a second, for the scene's three seconds.
+    for (const char* frameMillis : {"0", "-1"}) {
+        SCOPED_TRACE(frameMillis);
+        Scene(std::string("background=back.bmp\r\nseconds=3\r\nframemillis=") + frameMillis + "\r\n", TwoSprites());
+        Start();
+        ASSERT_TRUE(RunToMenu());
+        ASSERT_EQ(script->frames, (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(script->frameTimes.back() - script->frameTimes.front(), 4 * 500u);
+        EXPECT_EQ(LinesWith(std::string("framemillis is ") + frameMillis + ", not a frame time"), 1);
+        ExpectSplashGone();
+        TearDown();
     }
-    ASSERT_EQ(script->GetState(), AppStateMenuReady);
-    ASSERT_EQ(script->frames.size(), 999u);
-    EXPECT_EQ(script->frameTimes.back() - script->frameTimes.front(), 998u);
-    EXPECT_EQ(LinesWith("framemillis is 0"), 1);
 }
 
 TEST_F(AnimatedAppScriptTest, ASceneWithoutBackgroundMakesNoSpritesAndMovesOnAfterALittleWhile)

@@ -117,13 +117,18 @@ TEST_F(SpriteRunnerConfig, ReadsTheSceneTheSubtitleAndTheKeptEntriesInOrder)
     EXPECT_EQ(b.sequence, "");
 }
 
-TEST_F(SpriteRunnerConfig, AFrameTimeOfNothingBecomesOneMillisecondAndIsLogged)
+TEST_F(SpriteRunnerConfig, AFrameTimeOfNothingOrLessIsRefusedForTheDefault)
 {
-    WriteFile("scene.cfg", "[main]\r\nbackground=b.jpg\r\nframemillis=0\r\n[subtitle]\r\nfontsize=0\r\nfont=fonts/arial.ttf\r\n");
-    SpriteRunnerConfigFile scene("scene.cfg");
-    EXPECT_EQ(scene._frameMillis, 1);
-    EXPECT_TRUE(Logged("framemillis is 0"));
-    EXPECT_EQ(scene._subtitleFont, nullptr) << "size 0 opens no font";
+    for (const char* frameMillis : {"0", "-250"}) {
+        SCOPED_TRACE(frameMillis);
+        WriteFile("scene.cfg", std::string("[main]\r\nbackground=b.jpg\r\nframemillis=") + frameMillis +
+                                   "\r\n[subtitle]\r\nfontsize=0\r\nfont=fonts/arial.ttf\r\n");
+        SpriteRunnerConfigFile scene("scene.cfg");
+        EXPECT_EQ(scene._frameMillis, 500);
+        EXPECT_TRUE(Logged(std::string("WARNING: scene.cfg main/framemillis is ") + frameMillis +
+                           ", not a frame time; the default 500 ms is used"));
+        EXPECT_EQ(scene._subtitleFont, nullptr) << "size 0 opens no font";
+    }
 }
 
 TEST_F(SpriteRunnerConfig, ASubtitleFontThatDoesNotOpenIsLogged)
