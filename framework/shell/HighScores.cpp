@@ -110,20 +110,25 @@ bool HighScores::CheckRoundScore(int level, int round, int cycle, int score, con
     }
     const std::string board = Board(level, round, cycle);
     bool newRecord = false;
+    bool changed = false;
     if (score > GetHighRoundScore(level, round, cycle)) {
         Write(Rounds, "sc" + board, score);
         Write(Rounds, "pl" + board, name);
-        Flush();
-        newRecord = true;
+        newRecord = changed = true;
     }
     if (score > GetYourHighRoundScore(level, round, cycle, name)) {
         if (CanNameKey(name)) {
             Write(Rounds, "sc_" + name + "_" + board, score);
-            Flush();
+            changed = true;
         } else {
             DebugVar(-1, "WARNING: %s: the name %s cannot stand in a key, its own best on the board is not kept",
                      GetFileName().c_str(), name.c_str());
         }
+    }
+    // The record and the holder's own best in one save: a file with the record alone would hold
+    // a record its holder's best does not reach.
+    if (changed) {
+        Flush();
     }
     return newRecord;
 }
@@ -138,28 +143,29 @@ int HighScores::CheckGameScore(int level, int round, int cycle, int score, const
         return NotBetter;
     }
 
-    for (size_t n = 0; n < _table.size(); ++n) {
-        if (_table[n]->name == name) {
-            delete _table[n];
-            _table.erase(_table.begin() + static_cast<std::ptrdiff_t>(n));
-            AddEmptyScore();
-            WriteHighGameScores();
-            ReadHighGameScores();
-            break;
+    // The new score ranks below every greater score of the others and above every equal or lower
+    // one; the player's own row gives way to it.
+    auto own = [&name](const HighGameScore* row) { return row->name == name; };
+    int place = 1;
+    for (const HighGameScore* row : _table) {
+        if (!own(row) && row->score > score) {
+            ++place;
         }
     }
-
-    int place = static_cast<int>(_table.size()) + 1;
-    for (size_t n = _table.size(); n > 0; --n) {
-        if (_table[n - 1]->score > score) {
-            break;
-        }
-        --place;
-    }
-    if (place > static_cast<int>(_table.size())) {
+    if (place > TableRows) {
         return BelowTable;
     }
 
+    // The old row goes and the new one comes in one change of the table, written once: a save
+    // between the two would leave a file without the player's row.
+    for (auto it = _table.begin(); it != _table.end();) {
+        if (own(*it)) {
+            delete *it;
+            it = _table.erase(it);
+        } else {
+            ++it;
+        }
+    }
     HighGameScore* row = new HighGameScore();
     row->score = score;
     row->name = name;
@@ -167,8 +173,13 @@ int HighScores::CheckGameScore(int level, int round, int cycle, int score, const
     row->round = round;
     row->cycle = cycle;
     _table.insert(_table.begin() + (place - 1), row);
-    delete _table.back();
-    _table.pop_back();
+    while (_table.size() > static_cast<size_t>(TableRows)) {
+        delete _table.back();
+        _table.pop_back();
+    }
+    while (_table.size() < static_cast<size_t>(TableRows)) {
+        AddEmptyScore();
+    }
 
     if (CanNameKey(name)) {
         Write(Games, "sc_" + name, score);
@@ -249,6 +260,43 @@ void HighScores::ReadHighGameScores()
             read.name = _emptyRowText;
         }
         *_table[n] = read;
+    }
+    RepairTable();
+}
+
+void HighScores::RepairTable()
+{
+    // Best first, the empty rows below every game, one row per player: the better one. An empty
+    // row stored by a reader with another empty-row text still has no score and no board.
+    auto empty = [this](const HighGameScore* row) {
+        return row->score == 0 &&
+               (row->name == _emptyRowText || (row->level == 0 && row->round == 0 && row->cycle == 0));
+    };
+    std::vector<HighGameScore*> sorted = _table;
+    std::stable_sort(sorted.begin(), sorted.end(), [&empty](const HighGameScore* a, const HighGameScore* b) {
+        if (empty(a) != empty(b)) {
+            return empty(b);
+        }
+        return !empty(a) && a->score > b->score;
+    });
+    std::vector<HighGameScore*> kept;
+    std::set<std::string> players;
+    for (HighGameScore* row : sorted) {
+        if (empty(row) || players.insert(row->name).second) {
+            kept.push_back(row);
+        } else {
+            delete row;
+        }
+    }
+    if (kept == _table) {
+        return;
+    }
+    DebugVar(-1, "WARNING: %s: the best games were out of order or held a player twice; they are put in order "
+                 "with one row per player",
+             GetFileName().c_str());
+    _table = kept;
+    while (_table.size() < static_cast<size_t>(TableRows)) {
+        AddEmptyScore();
     }
 }
 

@@ -19,7 +19,8 @@ struct FRAMEWORK_API HighGameScore {
 // The scores of every player on this machine, in "scores.cfg" of the working directory: the
 // table of the ten best games (one row per player, best first) with each player's best game, and
 // for every board (level, round, cycle) the record with its holder and each player's own best.
-// Every change is written before the operation returns; the getters read what is in memory.
+// Every change is written in one save before the operation returns, so that a kill between
+// saves leaves a consistent file; the getters read what is in memory.
 class FRAMEWORK_API HighScores : public ConfigFile {
 public:
     static constexpr int TableRows = 10;
@@ -55,6 +56,9 @@ public:
 private:
     // A stored number saturated to int; missing or not a number gives 0.
     int StoredNumber(const std::string& section, const std::string& key);
+    // A table read out of order or with a player twice is put in order with the player's better
+    // row kept, and logged.
+    void RepairTable();
     // False, with a log line, for a name the file could not give back as it was passed.
     bool CheckStorable(const std::string& name);
 

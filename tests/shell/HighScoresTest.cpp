@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/shell/HighScores.h"
+#include "tests/shell/SaveRecorder.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +95,10 @@ TEST(HighScoresTest, GameScoresTakeTheirPlaceInTheTable)
     const Rows close = TenFrom(1000, 10);
     Rows closeRaised = close;
     closeRaised.back().score = 915;
+    const Rows equal = TenFrom(100, 0);
+    Rows equalWithNew = equal;
+    equalWithNew.insert(equalWithNew.begin(), Row{100, "Other"});
+    equalWithNew.pop_back();
 
     const std::vector<GameCase> cases = {
         {"a first game on an empty store", {}, {}, {100, "Comet"}, 1, {{100, "Comet"}}, 100},
@@ -108,11 +114,7 @@ TEST(HighScoresTest, GameScoresTakeTheirPlaceInTheTable)
         {"names differing in letter case are two players",
          {{500, "Comet"}}, {{"Comet", 500}}, {300, "comet"}, 2, {{500, "Comet"}, {300, "comet"}}, 300},
         {"between the rows of a full table the bottom row drops out", full, {}, {650, "New"}, 5, fullWithNew, 650},
-        {"a tie with a full table of equal rows goes on top",
-         Rows(10, Row{100, "Same"}), {}, {100, "Other"}, 1,
-         {{100, "Other"}, {100, "Same"}, {100, "Same"}, {100, "Same"}, {100, "Same"}, {100, "Same"}, {100, "Same"},
-          {100, "Same"}, {100, "Same"}, {100, "Same"}},
-         100},
+        {"a tie with a full table of equal rows goes on top", equal, {}, {100, "Other"}, 1, equalWithNew, 100},
         {"the bottom player's better game keeps the bottom place", close, {{"P10", 910}}, {915, "P10"}, 10,
          closeRaised, 915},
     };
@@ -135,6 +137,78 @@ TEST(HighScoresTest, GameScoresTakeTheirPlaceInTheTable)
         EXPECT_EQ(placed.level * 100 + placed.round * 10 + placed.cycle, 231);
         // The row freed by a player's better game is stored as an empty row, not half of one.
         EXPECT_FALSE(DebugLogContains("is incomplete"));
+        EXPECT_FALSE(DebugLogContains("out of order")) << "a sound table needs no repair, before or after";
+    }
+}
+
+// The rows of one saved file, top first, read as plain keys: what a kill after that save leaves.
+Rows SavedRows(const std::string& saved)
+{
+    WriteFile("saved.cfg", saved);
+    ConfigFile file("saved.cfg");
+    Rows rows;
+    for (int n = 1; n <= HighScores::TableRows; ++n) {
+        const std::string i = std::to_string(n);
+        rows.push_back({ConfigFile::ToInt(file.Value("games", "sc" + i, 0.0)), file.Value("games", "pl" + i, "").Text()});
+    }
+    return rows;
+}
+
+TEST(HighScoresTest, AGameIsOneSaveThatHoldsThePlayersRow)
+{
+    struct Case {
+        const char* what;
+        Rows before;
+        std::vector<std::pair<std::string, int>> bests;
+        Row game;
+    };
+    const std::vector<Case> cases = {
+        {"a better game moves the player's row up", {{800, "A"}, {400, "Comet"}, {200, "C"}}, {{"Comet", 400}},
+         {600, "Comet"}},
+        {"a better game keeps the player's place", {{800, "A"}, {400, "Comet"}}, {{"Comet", 400}}, {450, "Comet"}},
+        {"the player's first row", {{800, "A"}}, {}, {300, "Comet"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStore(c.before, c.bests);
+        HighScores scores(kEmpty);
+        SaveRecorder saves("scores.cfg");
+        EXPECT_GE(scores.CheckGameScore(1, 1, 1, c.game.score, c.game.name), 1);
+        ASSERT_FALSE(saves.Saves().empty());
+        for (const std::string& saved : saves.Saves()) {
+            const Rows rows = SavedRows(saved);
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const Row& row) { return row.name == c.game.name; }),
+                      1)
+                << "a kill after this save keeps one row of the player";
+        }
+        const Rows last = SavedRows(saves.Saves().back());
+        EXPECT_EQ(std::count(last.begin(), last.end(), c.game), 1);
+        EXPECT_EQ(saves.Saves().size(), 1u) << "one change, one save";
+    }
+}
+
+TEST(HighScoresTest, ARoundIsOneSaveAndNoRecordIsAboveItsHoldersOwnBest)
+{
+    struct Step {
+        std::string name;
+        int score;
+    };
+    // Records with the holder's best, and bests alone.
+    const std::vector<Step> steps = {{"Comet", 100}, {"Nova", 80}, {"Nova", 150}, {"Comet", 120}};
+    HighScores scores(kEmpty);
+    SaveRecorder saves("scores.cfg");
+    for (const Step& s : steps) {
+        scores.CheckRoundScore(2, 3, 1, s.score, s.name);
+    }
+    EXPECT_EQ(saves.Saves().size(), steps.size()) << "every round is one save";
+    for (const std::string& saved : saves.Saves()) {
+        WriteFile("saved.cfg", saved);
+        ConfigFile file("saved.cfg");
+        const std::string holder = file.Value("rounds", "pl2-3-1", "").Text();
+        SCOPED_TRACE(holder);
+        EXPECT_FALSE(holder.empty());
+        EXPECT_GE(ConfigFile::ToInt(file.Value("rounds", "sc_" + holder + "_2-3-1", 0.0)),
+                  ConfigFile::ToInt(file.Value("rounds", "sc2-3-1", 0.0)));
     }
 }
 
@@ -241,9 +315,8 @@ TEST(HighScoresTest, BadAndMissingValuesInTheFileGiveEmptyRowsAndZeros)
               "sc3-1-1=-1e999\nsc4-1-1=inf\nsc5-1-1= 40 \n");
     HighScores scores(kEmpty);
 
-    const Rows expected = {{INT_MAX, "Big"}, {0, kEmpty}, {0, kEmpty}, {0, kEmpty}, {200, "Fine"},
-                           {0, kEmpty},      {0, kEmpty}, {0, kEmpty}, {0, kEmpty}, {0, kEmpty}};
-    EXPECT_EQ(Table(scores), expected);
+    // The rows that did not read go below the games that did.
+    EXPECT_EQ(Table(scores), Padded({{INT_MAX, "Big"}, {200, "Fine"}}));
     const HighGameScore& big = *scores.GetHighGameScores()[0];
     EXPECT_EQ(big.level * 100 + big.round * 10 + big.cycle, 5 * 100 + 10 * 10 + 2);
     for (int row : {2, 3, 4, 6, 7}) {
@@ -265,7 +338,55 @@ TEST(HighScoresTest, BadAndMissingValuesInTheFileGiveEmptyRowsAndZeros)
     // A saturated record is never beaten by overflowing arithmetic, and the next game fills in.
     EXPECT_FALSE(scores.CheckRoundScore(1, 1, 1, INT_MAX, "Comet"));
     EXPECT_EQ(scores.CheckGameScore(1, 1, 1, 500, "Word"), 2);
-    EXPECT_EQ(Table(scores)[1], (Row{500, "Word"}));
+    EXPECT_EQ(Table(scores), Padded({{INT_MAX, "Big"}, {500, "Word"}, {200, "Fine"}}));
+}
+
+TEST(HighScoresTest, ReadingADamagedTablePutsItInOrderWithOneRowPerPlayer)
+{
+    struct Case {
+        const char* what;
+        Rows stored;
+        Rows read;
+    };
+    const std::vector<Case> cases = {
+        {"rows out of order", {{100, "A"}, {400, "B"}, {250, "C"}}, {{400, "B"}, {250, "C"}, {100, "A"}}},
+        {"a player twice keeps the better row", {{500, "Comet"}, {300, "A"}, {200, "Comet"}},
+         {{500, "Comet"}, {300, "A"}}},
+        {"the better of two rows stored below", {{200, "Comet"}, {100, "A"}, {500, "Comet"}},
+         {{500, "Comet"}, {100, "A"}}},
+        {"empty rows between", {{300, "A"}, {0, kEmpty}, {200, "B"}}, {{300, "A"}, {200, "B"}}},
+    };
+    const std::string repaired = "WARNING: scores.cfg: the best games were out of order or held a player twice";
+    size_t warnings = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStore(c.stored, {});
+        HighScores scores(kEmpty);
+        EXPECT_EQ(Table(scores), Padded(c.read));
+        EXPECT_EQ(testing_support::DebugLogLinesWith({repaired}).size(), ++warnings);
+    }
+
+    // The repaired table is what the next game changes and saves: the player's old row goes.
+    WriteStore({{500, "Comet"}, {300, "A"}, {200, "Comet"}}, {{"Comet", 500}});
+    {
+        HighScores scores(kEmpty);
+        ++warnings;
+        EXPECT_EQ(scores.CheckGameScore(1, 1, 1, 700, "Comet"), 1);
+    }
+    HighScores reread(kEmpty);
+    EXPECT_EQ(Table(reread), Padded({{700, "Comet"}, {300, "A"}}));
+
+    // Empty rows stored under another empty-row text are still empty rows, not one player's.
+    std::string other = "[games]\nsc1=300\npl1=A\nl1=1\nr1=1\nc1=1\n";
+    for (int n = 2; n <= HighScores::TableRows; ++n) {
+        const std::string i = std::to_string(n);
+        other += "sc" + i + "=0\npl" + i + "=0\nl" + i + "=0\nr" + i + "=0\nc" + i + "=0\n";
+    }
+    WriteFile("scores.cfg", other);
+    HighScores otherText(kEmpty);
+    EXPECT_EQ(Table(otherText), (Rows{{300, "A"}, {0, "0"}, {0, "0"}, {0, "0"}, {0, "0"}, {0, "0"}, {0, "0"},
+                                      {0, "0"}, {0, "0"}, {0, "0"}}));
+    EXPECT_EQ(testing_support::DebugLogLinesWith({repaired}).size(), warnings);
 }
 
 TEST(HighScoresTest, AMissingNameTakesTheEmptyRowTextGivenByTheCaller)
