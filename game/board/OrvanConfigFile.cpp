@@ -464,6 +464,12 @@ void OrvanConfigFile::ReadEndRound()
     _endRoundImage2Pos = ReadPoint("endround", "img2pos", 0, 0);
     _endRoundTryAgainImage = NewImage("endround", "imgtryagain", false, 1, 1);
     _endRoundTryAgainPos = ReadPoint("endround", "imgtryagainpos", 0, 0);
+    // These three are drawn into the dialog's keyed background: copied with their corner colour
+    // they would punch holes in it.
+    for (Image* picture : {_endRoundImage1, _endRoundImage2, _endRoundTryAgainImage}) {
+        if (picture)
+            picture->UseTransparency(true, false);
+    }
     _endRoundButton1Image = NewImage("endround", "button1img", false, 1, 1);
     _endRoundButton1Pos = ReadPoint("endround", "button1pos", 0, 0);
     _endRoundButton2Image = NewImage("endround", "button2img", false, 1, 1);

@@ -727,6 +727,9 @@ void OrvanScript::CreateRoundHud(int level)
     } else {
         _menuButton->SetImage(buttonImage);
     }
+    // The button's strip is keyed on its corner colour, like the frame pieces; each level's
+    // strip is a new picture that needs the key again.
+    _menuButton->UseTransparency(true);
     _menuButton->Show();
 
     const Point shadow = _config->_scoreShadow;

@@ -562,9 +562,12 @@ TEST_F(EndRoundDialogTest, TheBoardsStoryByRankOrAConsolationWithTheTryAgainPict
 TEST_F(EndRoundDialogTest, TheBackgroundHoldsTheMapUnderThePlate)
 {
     Open(false, 10, 1, 1, 1);
-    // The plate covers the map where they overlap; the rest of the map shows.
+    // The plate covers the map where they overlap; the rest of the map shows. Their keyed
+    // corners show what lies under them, never the key, which would be a hole in the dialog.
     EXPECT_EQ(CountPixels(_dialog, Rectangle(PlatePos.x, PlatePos.y, 60, 40), PlateColor), 60 * 40 - 1);
-    EXPECT_EQ(CountPixels(_dialog, Rectangle(MapPos.x, MapPos.y, 60, 40), MapColor), 60 * 40 - 50 * 30 - 1);
+    EXPECT_EQ(CountPixels(_dialog, Rectangle(MapPos.x, MapPos.y, 60, 40), MapColor), 60 * 40 - 50 * 30);
+    EXPECT_EQ(CountPixels(_dialog, Rectangle(MapPos.x, MapPos.y, 1, 1), BackColor), 1);
+    EXPECT_EQ(CountPixels(_dialog, Rectangle(PlatePos.x, PlatePos.y, 1, 1), MapColor), 1);
     EXPECT_GT(CountPixels(_dialog, Rectangle(0, 0, 500, 400), BackColor), 100000);
     EXPECT_FALSE(_dialog->ShowsPlainBackground());
 }

@@ -18,6 +18,7 @@
 #include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
+#include "tests/driver/KeyColourCheck.h"
 #include "tests/support/TestSupport.h"
 
 using game_driver::GameDriver;
@@ -85,6 +86,12 @@ std::string Stored(const std::string& file, const std::string& section, const st
     return value;
 }
 
+// Every screen the player meets: no picture lets its key colour through.
+void ExpectNoKeyColour(const GameDriver& game, const std::string& screen)
+{
+    EXPECT_EQ(game_driver::KeyColourLeaks(game), "") << "on " << screen;
+}
+
 } // namespace
 
 TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRecordAreSaved)
@@ -95,18 +102,23 @@ TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRec
 
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 120000)) << Seen(game);
+    game.Run(1000);
+    ExpectNoKeyColour(game, "the main menu");
     // As the menu's play button does for the player the welcome line names.
     game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
     ASSERT_TRUE(game.RunUntil([&] { return game.State() >= S::GameStateCreateObjects; }, 60000)) << Seen(game);
     ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
     EXPECT_EQ(Logic(game)->_level, 1);
     EXPECT_EQ(Logic(game)->_round, 2);
+    ExpectNoKeyColour(game, "the board");
 
     PlayFirstMove(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdEndRound; }, 120000))
         << Seen(game);
     const int roundScore = Logic(game)->GetRoundScore();
     EXPECT_GT(roundScore, 0);
+    game.Run(1000);
+    ExpectNoKeyColour(game, "the end of a won round");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return Playing(game) && Logic(game)->_round == 3; }, 120000)) << Seen(game);
 
@@ -184,16 +196,19 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     game.ClickMember(game.Button(MenuButtonStartFirst));
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == DialogIdEnterName; }, 10000)) << Seen(game);
     game.Run(500);
+    ExpectNoKeyColour(game, "the name entry");
     game.Type("Ada");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == DialogIdPlayAs; }, 10000)) << Seen(game);
     game.Run(500);
+    ExpectNoKeyColour(game, "the player list");
     ASSERT_NE(game.Item(PlayAsOk), nullptr);
     game.ClickItem(game.Dialog(), game.Item(PlayAsOk));
 
     // The opening story comes first on a new game; its button leads to the board.
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdLevel; }, 120000)) << Seen(game);
     game.Run(1000);
+    ExpectNoKeyColour(game, "the opening story");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
     EXPECT_EQ(Logic(game)->_level, 1);
@@ -201,6 +216,7 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     // A new player's first board explains itself in a balloon, which holds the round.
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdHint; }, 5000)) << Seen(game);
     game.Run(1000);
+    ExpectNoKeyColour(game, "the first board's balloon");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
 
@@ -209,11 +225,13 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     game.ClickMember(game.Button(OrvanScript::MenuButtonId));
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) << Seen(game);
     game.Run(1000);
+    ExpectNoKeyColour(game, "the game menu over a dimmed board");
     ASSERT_NE(game.Item(kMainMenuEntry), nullptr);
     game.ClickItem(game.Dialog(), game.Item(kMainMenuEntry));
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdReturnToMenu; }, 5000))
         << Seen(game);
     game.Run(1000);
+    ExpectNoKeyColour(game, "the box that asks before leaving the board");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 60000)) << Seen(game);
     ASSERT_NE(game.Button(MenuButtonQuit), nullptr);
