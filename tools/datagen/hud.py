@@ -168,7 +168,9 @@ def _gauge_frame(level, f):
     defs = (art.gradient(pid + "s", [(0, light), (0.5, mid), (1, dark)])
             + '<radialGradient id="%s-m" cx="0.3" cy="0.5" r="0.8"><stop offset="0" stop-color="#5a0a14"/>'
               '<stop offset="1" stop-color="#1a0206"/></radialGradient>' % pid)
-    snout = TIMER_BAR_OFFSET[0] + 2
+    # The mouth's edge is the gauge's zero: the tongue's tip stands one pixel out of it per unit
+    # of time left, so the last unit still shows and an empty gauge shows none.
+    snout = TIMER_BAR_OFFSET[0]
     parts = []
     # coil of the neck, wrapped round the left end
     parts.append('<rect x="1" y="6" width="22" height="52" rx="10" fill="url(#%ss)" stroke="%s" stroke-width="1.5"/>' % (pid, dark))
@@ -213,14 +215,15 @@ def gauge_strip(level):
 
 
 def tongue_svg(level):
-    """The bar: a glowing forked tongue whose tip is the gauge's end."""
+    """The bar: a glowing forked tongue whose tip is the gauge's end. The prongs end square, so
+    that the tongue's last pixels, all that shows in the round's last seconds, still read."""
     _dark, _mid, _light, glow = _stone(level)
     w, h = TONGUE_SIZE
     core = mix(glow, "#ffffff", 0.35)
     edge = mix(glow, "#000000", 0.45)
     defs = art.gradient("tg", [(0, mix(glow, "#ffffff", 0.7)), (0.5, glow), (1, edge)])
-    body = ('<path d="M3,3 L%d,3 L%d,0.8 L%d,8 L%d,15.2 L%d,13 L3,13 Q0.5,8 3,3 Z" fill="url(#tg)" stroke="%s" stroke-width="1.2" stroke-linejoin="round"/>'
-            % (w - 12, w - 0.8, w - 6, w - 0.8, w - 12, edge)
+    body = ('<path d="M3,3 L%d,3 L%d,1.5 L%d,5.5 L%d,8 L%d,10.5 L%d,14.5 L%d,13 L3,13 Q0.5,8 3,3 Z" fill="url(#tg)" stroke="%s" stroke-width="1.2" stroke-linejoin="round"/>'
+            % (w - 10, w - 0.6, w - 0.6, w - 5, w - 0.6, w - 0.6, w - 10, edge)
             + '<path d="M6,6 L%d,6" stroke="%s" stroke-width="1.6" stroke-linecap="round" stroke-opacity="0.9"/>' % (w - 16, core))
     for i in range(8, w - 16, 12):
         body += '<path d="M%d,4 L%d,12" stroke="%s" stroke-opacity="0.35" stroke-width="1"/>' % (i, i - 3, edge)
