@@ -70,14 +70,13 @@ def level_theme(level):
 # ---- backgrounds: the recesses under the HUD members -------------------------------------------
 
 def hud_recesses(level):
-    """SVG drawn into each level background under the HUD: the caption plate, the gauge's groove,
-    the score well, the lives well and a ledge for the statue."""
+    """SVG drawn into each level background under the HUD: the gauge's groove, the score well and
+    the lives well. Each recess lies under a member that fills it; the panel frames nothing else."""
     t = level_theme(level)
     rim = t["panel"][2]
     x, y = TIMER_POS
     bx, by = TIMER_BAR_OFFSET
     parts = [
-        art.well(22, 22, 208, 36, rx=10, opacity=0.35),
         art.well(x + bx - 4, y + by - 6, TIMER_TICKS + 8, TONGUE_SIZE[1] + 12, rx=9, opacity=0.6),
         art.well(24, SCORE_LABEL_POS[1] - 6, 204, 82, rx=10, opacity=0.4),
         art.well(24, LIVES_POS[1] - 8, 204, 56, rx=10, opacity=0.4),

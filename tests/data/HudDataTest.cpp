@@ -11,11 +11,18 @@
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Channel.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
+#include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
+#include "game/board/RoundInfo.h"
 #include "game/flow/TimerGauge.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
+using data_testing::Box;
+using data_testing::LoadedImage;
 using testing_support::PixelAt;
 
 namespace {
@@ -81,7 +88,62 @@ Columns ChangedColumns(Canvas* a, Canvas* b, const Rectangle& area)
     return out;
 }
 
+Box At(Image* image, const Point& p) { return Box{p.x, p.y, image ? image->GetW() : 0, image ? image->GetH() : 0}; }
+
+Box Grown(const Box& b, int margin) { return Box{b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin}; }
+
+int Luminance(const SDL_Color& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
 } // namespace
+
+// A framed box on the HUD panel is a promise that something stands in it. On every level's
+// background, the panel has no box edge (a long run of a sharp step in brightness from one row
+// to the next) but where a member of the round's HUD stands.
+TEST_F(HudData, EveryBoxThePanelFramesHoldsAMemberOfTheHud)
+{
+    OrvanConfigFile& c = *_config;
+    // The panel's own rim runs round it, inside the left 250 pixels of the screen.
+    const Box panel{20, 20, 212, 560};
+    constexpr int kMargin = 12;
+    constexpr int kLongestFreeEdge = 100;
+    const int scoreH = c._scoreFont ? c._scoreFont->GetH() : 0;
+    for (const LevelInfo* level : c._levels) {
+        SCOPED_TRACE(level->_imageName);
+        std::vector<Box> members = {
+            At(c._timerImages[level->_number], c._timerPos),
+            At(c._menuButtonImages[level->_number], c._menuButtonPos),
+            At(c._livesImage, c._livesPos),
+            At(c._livesDigitsImage, c._livesNumsPos),
+            Box{c._scoreLabelPos.x, c._scoreLabelPos.y, c._scoreLabelWidth, scoreH},
+            Box{c._scorePos.x, c._scorePos.y, c._scoreWidth, scoreH},
+        };
+        ASSERT_FALSE(level->_rounds.empty());
+        const LoadedImage statue(level->_rounds.back()->_statueImageName);
+        ASSERT_TRUE(statue);
+        members.push_back(Box{level->_statuePos.x, level->_statuePos.y, statue.surface()->w, statue.surface()->h});
+
+        const LoadedImage background(level->_imageName);
+        ASSERT_TRUE(background);
+        const auto free = [&](int x, int y) {
+            for (const Box& m : members) {
+                if (Box{x, y, 1, 3}.Overlaps(Grown(m, kMargin))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int y = panel.y; y + 2 < panel.y + panel.h; ++y) {
+            int run = 0;
+            for (int x = panel.x; x < panel.x + panel.w; ++x) {
+                const bool edge = free(x, y) && std::abs(Luminance(background.Pixel(x, y)) -
+                                                         Luminance(background.Pixel(x, y + 2))) > 10;
+                run = edge ? run + 1 : 0;
+                ASSERT_LT(run, kLongestFreeEdge) << "an edge at y " << y << " ending at x " << x
+                                                 << " frames a box that nothing fills";
+            }
+        }
+    }
+}
 
 // The tongue comes out of the mouth by one pixel per unit of time left: with any time left some
 // of it shows, its tip where the value puts it, and at none all of it is inside the head.
