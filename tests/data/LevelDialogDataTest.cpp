@@ -158,3 +158,52 @@ TEST_F(LevelDialogData, EveryBackgroundKeysOutNoMoreThanItsCorner)
         EXPECT_EQ(holes, 0);
     }
 }
+
+// The keyed corner of a full-screen picture shows the backdrop the game puts behind the level
+// dialogs: it must look much like the picture around it, or the corner shows as a square.
+TEST_F(LevelDialogData, TheKeyedCornerOfEveryScreenBlendsWithTheBackdropBehindIt)
+{
+    const data_testing::LoadedImage backdrop(_config->_betweenBackImageName);
+    ASSERT_TRUE(backdrop);
+    std::vector<std::string> pictures = {_config->_between0ImageName};
+    for (const LevelInfo* level : _config->_levels) {
+        pictures.push_back(level->_betweenImageName);
+    }
+    constexpr int kRing = 4;
+    for (const std::string& name : pictures) {
+        SCOPED_TRACE(name);
+        const data_testing::LoadedImage picture(name);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture.surface()->w, backdrop.surface()->w);
+        ASSERT_EQ(picture.surface()->h, backdrop.surface()->h);
+        const SDL_Color key = picture.Pixel(0, 0);
+        int right = 0;
+        int bottom = 0;
+        while (right + 1 < picture.surface()->w && data_testing::SameColour(picture.Pixel(right + 1, 0), key)) {
+            ++right;
+        }
+        while (bottom + 1 < picture.surface()->h && data_testing::SameColour(picture.Pixel(0, bottom + 1), key)) {
+            ++bottom;
+        }
+        // Mean colours of the backdrop in the corner and of the picture in a ring round it.
+        long hole[3] = {0, 0, 0};
+        long ring[3] = {0, 0, 0};
+        int holeCount = 0;
+        int ringCount = 0;
+        for (int y = 0; y <= bottom + kRing; ++y) {
+            for (int x = 0; x <= right + kRing; ++x) {
+                const bool keyed = x <= right && y <= bottom;
+                const SDL_Color c = keyed ? backdrop.Pixel(x, y) : picture.Pixel(x, y);
+                long* sum = keyed ? hole : ring;
+                sum[0] += c.r;
+                sum[1] += c.g;
+                sum[2] += c.b;
+                ++(keyed ? holeCount : ringCount);
+            }
+        }
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_NEAR(hole[ch] / holeCount, ring[ch] / ringCount, 12)
+                << "channel " << ch << " of the corner " << right + 1 << " x " << bottom + 1;
+        }
+    }
+}

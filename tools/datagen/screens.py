@@ -580,12 +580,20 @@ def _scroll():
 # whole 8 x 8 JPEG block, decodes to one colour found nowhere else, so only the corner goes.
 KEY_CORNER = '<rect width="8" height="8" fill="%s"/>' % util.KEY_HEX
 
+# The keyed corner shows what lies behind the dialog: the backdrop between levels. It and every
+# picture the level dialog stands on shade their top-left corner to one dark colour, so that the
+# hole looks like the picture around it.
+CORNER_SHADE_DEFS = ('<radialGradient id="cshade" cx="0" cy="0" r="1" gradientUnits="userSpaceOnUse" '
+                     'gradientTransform="scale(64)"><stop offset="0.3" stop-color="#080a12"/>'
+                     '<stop offset="1" stop-color="#080a12" stop-opacity="0"/></radialGradient>')
+CORNER_SHADE = '<rect width="64" height="64" fill="url(#cshade)"/>'
+
 
 def between0():
     """Opening story and closing screen: a scroll over the dawn shore."""
     defs, body = _scene(1, 0.25)
     sd, sb = _scroll()
-    return 800, 600, defs + sd, body + sb + KEY_CORNER
+    return 800, 600, defs + sd + CORNER_SHADE_DEFS, body + sb + CORNER_SHADE + KEY_CORNER
 
 
 LEVEL_PLATE = (170, 140, 460, 280)
@@ -600,8 +608,8 @@ def between_level(level, name, board_count):
     defs += art.gradient("blt", [(0, "#fffbe0"), (0.5, "#ffd040"), (1, "#c06a08")])
     if level == 5:
         sd, sb = _scroll()
-        return 800, 600, defs + sd, body + sb + title(400, 46, "Level %d: %s" % (level, name), 32, "url(#blt)",
-                                                       stroke="#3a1a00", stroke_w=2.5) + KEY_CORNER
+        return 800, 600, defs + sd + CORNER_SHADE_DEFS, body + sb + title(400, 46, "Level %d: %s" % (level, name), 32, "url(#blt)",
+                                                                          stroke="#3a1a00", stroke_w=2.5) + CORNER_SHADE + KEY_CORNER
     x, y, w, h = LEVEL_PLATE
     pd, pb = art.panel("blp", x, y, w, h, top=t["panel"][0], bottom=t["panel"][1], rx=22, rim_w=5)
     defs += pd
@@ -618,13 +626,13 @@ def between_level(level, name, board_count):
         gd, gb = gems.gem_frame(kind, "blg%d" % i, scale=0.8)
         defs += gd
         body += '<g transform="translate(%.1f,%d)">%s</g>' % (cx - 20 + (i - 2) * 48, y + h - 66, gb)
-    return 800, 600, defs, body + KEY_CORNER
+    return 800, 600, defs + CORNER_SHADE_DEFS, body + CORNER_SHADE + KEY_CORNER
 
 
 def between_back():
     """Behind the level dialogs between levels: the night sky of the crown, dimmed."""
     defs, body = _scene(5, 0.35)
-    return 800, 600, defs, body
+    return 800, 600, defs + CORNER_SHADE_DEFS, body + CORNER_SHADE
 
 
 def instruct_back():
