@@ -30,8 +30,11 @@ StoryConfigFile::StoryConfigFile(const std::string& fileName, bool slowLoad)
     _configName = "Story Config File";
 
     ReadStoryLists();
-    _betweenFont = LoadFont("betweenfontstyle");
-    _betweenFont2 = LoadFont("betweenfontstyle2");
+    _betweenFont = LoadFont("betweenfont", "betweenfontstyle");
+    // The second font may have a face of its own, a real italic rather than a slant the font
+    // library puts on the upright face; without one it is the first font's file in a second style.
+    const bool ownFace = !Value(kStory, "betweenfont2", "").Text().empty();
+    _betweenFont2 = LoadFont(ownFace ? "betweenfont2" : "betweenfont", "betweenfontstyle2");
     _betweenFontColor = ValueAsColor(kStory, "betweenfontcol", Color(0, 0, 0, 255));
     _betweenTextShadow = ToInt(Value(kStory, "betweentextshadow", 0.0));
     _betweenShadowColor = ValueAsColor(kStory, "betweenfontshadowcol", Color(0, 0, 0, 255));
@@ -103,12 +106,12 @@ void StoryConfigFile::ReadLoseTexts()
     }
 }
 
-Font* StoryConfigFile::LoadFont(const std::string& styleKey)
+Font* StoryConfigFile::LoadFont(const std::string& fileKey, const std::string& styleKey)
 {
-    Font* font = NewFont(kStory, "betweenfont", "betweenfontsize", styleKey);
+    Font* font = NewFont(kStory, fileKey, "betweenfontsize", styleKey);
     if (font && !font->IsOpen()) {
-        DebugVar(-1, "WARNING: %s [story] betweenfont=%s did not open; the story screens show no text in it",
-                 GetFileName().c_str(), Value(kStory, "betweenfont", "").Text().c_str());
+        DebugVar(-1, "WARNING: %s [story] %s=%s did not open; the story screens show no text in it",
+                 GetFileName().c_str(), fileKey.c_str(), Value(kStory, fileKey, "").Text().c_str());
         delete font;
         font = nullptr;
     }

@@ -68,6 +68,8 @@ private:
     void ReadStoryLists();
     void ReadLoseTexts();
     void CheckStoryCount(const char* section, const std::vector<std::string>& texts) const;
-    Font* LoadFont(const std::string& styleKey);
+    // The story font of the file key in the style of the style key, at the story size; none when
+    // its file does not open.
+    Font* LoadFont(const std::string& fileKey, const std::string& styleKey);
     Image* LoadImage(const std::string& key);
 };

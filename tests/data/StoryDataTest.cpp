@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "DataSetSupport.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/geometry/Rectangle.h"
@@ -123,4 +125,19 @@ TEST_F(ShippedStory, TheStoryScreensFitAndLoad)
         EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= screen.w && frame.y + frame.h <= screen.h);
     }
     EXPECT_FALSE(testing_support::DebugLogContains("WARNING"));
+}
+
+// The story's second line is set in italics. A slant the font library puts on an upright face
+// spaces the letters badly, so the line has an italic face of its own, which the library never
+// slants again.
+TEST_F(ShippedStory, TheSecondStoryFontIsARealItalicFace)
+{
+    ASSERT_NE(_story->_betweenFont2, nullptr);
+    TTF_Font* face = _story->_betweenFont2->GetRawFont();
+    ASSERT_NE(face, nullptr);
+    const char* style = TTF_FontFaceStyleName(face);
+    ASSERT_NE(style, nullptr);
+    EXPECT_NE(std::string(style).find("Italic"), std::string::npos) << style;
+    // Both fonts keep the story's size.
+    EXPECT_EQ(_story->_betweenFont2->GetH(), _story->_betweenFont->GetH());
 }

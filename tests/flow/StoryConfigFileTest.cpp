@@ -239,6 +239,28 @@ TEST_F(StoryConfig, FontsAndPicturesThatDoNotLoadAreNone)
     EXPECT_EQ(LogLinesWith("between5overlayimg=images/none.gif did not load"), 1);
 }
 
+// The second font may name a face of its own; one that does not open is no second font, and
+// the first font stays.
+TEST_F(StoryConfig, TheSecondFontTakesAFaceOfItsOwnWhenOneIsNamed)
+{
+    const std::string italic = std::string(ORVANDEL_DATA_DIR) + "/fonts/sansitalic.ttf";
+    WriteLines("story.cfg", {"[story]", "betweenfont=" + _font, "betweenfont2=" + italic, "betweenfontsize=18",
+                             "betweenfontstyle=0", "betweenfontstyle2=0"});
+    {
+        StoryConfigFile story("story.cfg", false);
+        ASSERT_NE(story._betweenFont, nullptr);
+        ASSERT_NE(story._betweenFont2, nullptr);
+        EXPECT_STREQ(TTF_FontFaceStyleName(story._betweenFont->GetRawFont()), "Regular");
+        EXPECT_STREQ(TTF_FontFaceStyleName(story._betweenFont2->GetRawFont()), "Italic");
+        EXPECT_EQ(story._betweenFont2->GetH(), Font(italic, 18).GetH());
+    }
+    WriteLines("story.cfg", {"[story]", "betweenfont=" + _font, "betweenfont2=fonts/none.ttf", "betweenfontsize=18"});
+    StoryConfigFile story("story.cfg", false);
+    EXPECT_NE(story._betweenFont, nullptr);
+    EXPECT_EQ(story._betweenFont2, nullptr);
+    EXPECT_EQ(LogLinesWith("betweenfont2=fonts/none.ttf did not open"), 1);
+}
+
 // The screens ask by board and rank; whatever they ask, the answer comes from within the lists.
 TEST_F(StoryConfig, AccessorsStayWithinTheLists)
 {

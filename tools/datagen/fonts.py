@@ -7,6 +7,8 @@ import shutil
 FONTS = [
     ("fonts/arial.ttf", "fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
      "fonts/LICENSE-LiberationSans.txt", "/usr/share/doc/fonts-liberation2/copyright"),
+    ("fonts/sansitalic.ttf", "fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
+     "fonts/LICENSE-LiberationSans.txt", "/usr/share/doc/fonts-liberation2/copyright"),
     ("fonts/bnkgothm.ttf", "fonts-play", "/usr/share/fonts/truetype/play/Play-Bold.ttf",
      "fonts/LICENSE-Play.txt", "/usr/share/doc/fonts-play/copyright"),
 ]

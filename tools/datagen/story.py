@@ -15,6 +15,7 @@ OVERLAY = "images/rankladder.gif"
 RANK_PICTURE = "images/rankseal.gif"
 
 FONT = screens.BODY_FONT
+ITALIC_FONT = "fonts/sansitalic.ttf"
 FONT_SIZE = 18
 INK = "60,36,12"
 INK_SHADOW = "255,244,214"
@@ -228,8 +229,9 @@ def _board_texts(texts):
 
 def lines():
     story = _board_texts(STORY)
-    story += [("betweenfont", FONT), ("betweenfontsize", str(FONT_SIZE)), ("betweenfontstyle", "0"),
-              ("betweenfontstyle2", "2"), ("betweenfontcol", INK), ("betweentextshadow", "0"),
+    # The second line is set in a real italic face, upright: a slanted upright face spaces badly.
+    story += [("betweenfont", FONT), ("betweenfont2", ITALIC_FONT), ("betweenfontsize", str(FONT_SIZE)),
+              ("betweenfontstyle", "0"), ("betweenfontstyle2", "0"), ("betweenfontcol", INK), ("betweentextshadow", "0"),
               ("betweenfontshadowcol", INK_SHADOW)]
     for n, (text, (pos, dim)) in enumerate(zip(OPENING_TEXTS, OPENING), 1):
         story += [("between0-%d" % n, text), ("between0-%dpos" % n, _pt(pos)), ("between0-%ddim" % n, _pt(dim))]
