@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -165,6 +166,30 @@ protected:
         EXPECT_EQ(testing_support::CountColorPixels(canvas->GetSurface(), within, Color(255, 0, 255, 255)), 0);
     }
 
+    // The title stands in the band across the top of the dialog: its letters, in the title's
+    // colour, are centred on the dialog.
+    void ExpectTitleCentred(OrvanScoreBoardDialog* dialog)
+    {
+        DialogItem* title = dialog->GetTitleItem();
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->GetText().empty());
+        ASSERT_NE(title->GetFont(), nullptr);
+        SDL_Surface* canvas = dialog->GetCanvas()->GetSurface();
+        const Color ink = _config->_replayTitleColor;
+        int left = canvas->w;
+        int right = -1;
+        for (int y = title->GetY(); y < title->GetY() + title->GetFont()->GetH() && y < canvas->h; ++y) {
+            for (int x = 0; x < canvas->w; ++x) {
+                if (testing_support::ColorsNear(testing_support::PixelAt(canvas, x, y), ink, 24)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, left) << title->GetText() << " shows no letter";
+        EXPECT_NEAR((left + right) / 2, canvas->w / 2, 3) << title->GetText() << " drawn from x " << left << " to " << right;
+    }
+
     std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<HighScores> _store;
     std::unique_ptr<DialogAttributes> _look;
@@ -190,6 +215,7 @@ TEST_F(ShippedScoreDialogs, TheHighScoreDialogOpensWithBothTablesAndTheBoardView
         EXPECT_EQ(dialog->GetRows().front()->nameItem->GetText(), kWideName);
         ExpectWholeAndInside(dialog);
         ExpectNoHoles(dialog);
+        ExpectTitleCentred(dialog);
         ASSERT_NE(dialog->GetSkull().GetItem(), nullptr);
         EXPECT_GE(dialog->GetSkull().GetFrames(), 4) << "the skull strip animates";
         EXPECT_EQ(dialog->GetSkull().GetItem()->GetFrameWidth(), dialog->GetSkull().GetItem()->GetFrameHeight());
@@ -200,6 +226,7 @@ TEST_F(ShippedScoreDialogs, TheHighScoreDialogOpensWithBothTablesAndTheBoardView
         EXPECT_EQ(dialog->GetHolderItem()->GetText(), std::string("Held by: ") + kWideName);
         ExpectWholeAndInside(dialog);
         ExpectNoHoles(dialog);
+        ExpectTitleCentred(dialog);
         EXPECT_EQ(dialog->GetRankButtons().size(), 5u);
         ExpectSliderMoves(dialog);
         dialog->SliderSet(OrvanScoreBoardDialog::SliderId, 100);
@@ -232,6 +259,7 @@ TEST_F(ShippedScoreDialogs, TheReplayDialogOpensFromTheMenuAndAfterAReplayedBoar
         EXPECT_FALSE(dialog->GetOkButton()->IsInactive());
         ExpectWholeAndInside(dialog);
         ExpectNoHoles(dialog);
+        ExpectTitleCentred(dialog);
         EXPECT_GE(dialog->GetSkull().GetFrames(), 4);
         // A board beyond the reach shows the locked picture from the same strip.
         ExpectSliderMoves(dialog);

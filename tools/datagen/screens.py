@@ -63,11 +63,14 @@ THUMB = (168, 136)
 RP_SLIDER_POS = (216, 232)
 SLIDER = (300, 22)
 KNOB = (22, 30)
-RP_TITLE_POS = (196, 20)
 RP_LEVEL_POS = (200, 266)
-# The board's three score lines are centred on 460 pixels from their x: centred on the panel,
-# so the widest holder name stays inside it.
+# The title and the board's three score lines are centred on 460 pixels from their x. The lines
+# are centred on the panel, so the widest holder name stays inside it; the title on the dialog,
+# in the band across its top.
 RP_LINE_WIDTH = 460
+# A dialog draws a text item's letters 5 pixels right of the item.
+TEXT_ITEM_INSET = 5
+RP_TITLE_POS = (DIALOG[0] // 2 - RP_LINE_WIDTH // 2 - TEXT_ITEM_INSET, 20)
 RP_LINES_X = RP_OVERLAY_POS[0] + RP_OVERLAY[0] // 2 - RP_LINE_WIDTH // 2
 
 # High scores rows.
