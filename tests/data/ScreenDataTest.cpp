@@ -526,3 +526,44 @@ TEST(SplashConfiguration, GivesTheSplashLookAndThreeAnimatedCursors)
     }
     EXPECT_EQ(splash.NumErrors(), 0);
 }
+
+// The first board explains itself in balloons that point at its gems: at a possible move, at the
+// gems of a match, at a goal cell, at the gem a swap moved, at a cursed gem in the next cycle.
+// Whichever gem a balloon points at, it stays on the screen and within the board's frame. The
+// balloon opens at the gem less (90, 60) and glides on by (65, -80).
+TEST_F(ScreenData, TheFirstBoardsBalloonsStayWithinTheFrameWhicheverGemTheyPointAt)
+{
+    OrvanConfigFile& c = Config();
+    ASSERT_NE(c._hintBalloonImage, nullptr);
+    const int w = c._hintBalloonImage->GetW();
+    const int h = c._hintBalloonImage->GetH();
+    const Box top = At(c._overlayTopImage, c._overlayTopPos);
+    const Box bottom = At(c._overlayBottomImage, c._overlayBottomPos);
+    const Box left = At(c._overlayLeftImage, c._overlayLeftPos);
+    const Box right = At(c._overlayRightImage, c._overlayRightPos);
+    const int frameLeft = std::min({top.x, bottom.x, left.x});
+    const int frameTop = std::min({top.y, left.y, right.y});
+    const Box frame{frameLeft, frameTop, std::max({top.x + top.w, bottom.x + bottom.w, right.x + right.w}) - frameLeft,
+                    std::max({bottom.y + bottom.h, left.y + left.h, right.y + right.h}) - frameTop};
+    const std::vector<LevelInfo*> levels = Levels();
+    ASSERT_FALSE(levels.empty());
+    ASSERT_FALSE(levels.front()->_rounds.empty());
+    const RoundInfo& first = *levels.front()->_rounds.front();
+    const int originX = first._offset.x + first._rowOffset.x;
+    const int originY = first._offset.y + first._rowOffset.y;
+    for (const std::vector<std::string>* rows : {&first._rows, &first._hiRows}) {
+        for (size_t j = 0; j < rows->size(); ++j) {
+            for (size_t col = 0; col < (*rows)[j].size(); ++col) {
+                if ((*rows)[j][col] == '0') {
+                    continue;
+                }
+                const int gemX = originX + 40 * static_cast<int>(col);
+                const int gemY = originY - 40 * static_cast<int>(j);
+                const Box balloon{gemX - 90 + 65, gemY - 60 - 80, w, h};
+                EXPECT_TRUE(balloon.Inside(kScreen) && balloon.Inside(frame))
+                    << "the balloon " << balloon << " for the gem at " << gemX << "," << gemY << " leaves the frame "
+                    << frame;
+            }
+        }
+    }
+}

@@ -69,10 +69,19 @@ class Round:
         t = len(self.cells()) * per_cell + (self.layers(self.rows_top_first) + extra) * SECONDS_PER_LAYER
         return int(round(t / 10.0)) * 10
 
-    # Screen geometry: cell (c, r) stands at (origin x + 40 c, origin y - 40 r).
+    # Screen geometry: cell (c, r) stands at (origin x + 40 c, origin y - 40 r). A round may give
+    # its own centre ("centre=x,y").
+    @property
+    def centre(self):
+        if "centre" in self.values:
+            x, y = self.values["centre"].split(",")
+            return (int(x), int(y))
+        return BOARD_CENTRE
+
     @property
     def top_left(self):
-        return (BOARD_CENTRE[0] - CELL * self.columns // 2, BOARD_CENTRE[1] - CELL * self.height // 2)
+        cx, cy = self.centre
+        return (cx - CELL * self.columns // 2, cy - CELL * self.height // 2)
 
     @property
     def origin(self):
