@@ -12,6 +12,7 @@
 #include "framework/dialogs/MenuDialog.h"
 #include "framework/dialogs/MessageBoxFactory.h"
 #include "framework/runtime/Timer.h"
+#include "framework/shell/ShellDialogId.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberImage.h"
@@ -214,15 +215,12 @@ void OrvanScript::ResumePlay()
 void OrvanScript::DialogDetached(StageDialog* dialog, int id, bool popup)
 {
     DialogAttachListener::DialogDetached(dialog, id, popup);
-}
-
-void OrvanScript::DialogDetached(int dialog)
-{
-    AppScript::DialogDetached(dialog);
-    // Told on every way a dialog leaves, a forced close included.
-    switch (dialog) {
-    case 4:
-    case 5:
+    // The cast tells of every dialog that leaves the stage, the shell's options and rules too,
+    // which have no listener of their own. A forced close is not told here: whoever forced it
+    // either resumes (CloseDialogs) or opens what holds the round next.
+    switch (id) {
+    case DialogIdOptions:
+    case DialogIdRules:
     case DialogIdGameHighScores:
     case DialogIdGameReplay:
     case DialogIdReturnToMenu:
@@ -230,12 +228,17 @@ void OrvanScript::DialogDetached(int dialog)
     case DialogIdRestart:
         ResumePlay();
         break;
-    case DialogIdHint:
-        // However the balloon went, what waited for it goes on.
-        HintClosed();
-        break;
     default:
         break;
+    }
+}
+
+void OrvanScript::DialogDetached(int dialog)
+{
+    AppScript::DialogDetached(dialog);
+    // However the balloon went, a forced close included, what waited for it goes on.
+    if (dialog == DialogIdHint) {
+        HintClosed();
     }
 }
 

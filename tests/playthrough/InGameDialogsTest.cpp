@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "framework/runtime/Timer.h"
+#include "framework/shell/OptionsDialog.h"
+#include "framework/shell/RulesDialog.h"
+#include "framework/shell/ShellDialogId.h"
+#include "framework/stage/AnimationManager.h"
+#include "game/board/GameBoard.h"
+#include "tests/playthrough/SavedGame.h"
+#include "tests/support/TestSupport.h"
+
+using game_driver::GameDriver;
+using game_driver::Playing;
+using saved_game::Seen;
+
+namespace {
+
+// The in-game menu's entries that open a shell dialog over the paused round.
+struct ShellDialogCase {
+    const char* name;
+    int menuEntry;
+    int dialogId;
+    int closingItem;
+    // Closed by its button, or by the Esc key.
+    bool byButton;
+};
+
+const ShellDialogCase kShellDialogCases[] = {
+    {"options by OK", 2, DialogIdOptions, OptionsOk, true},
+    {"options by Esc", 2, DialogIdOptions, OptionsOk, false},
+    {"rules by Done", 3, DialogIdRules, RulesDone, true},
+    {"rules by Esc", 3, DialogIdRules, RulesDone, false},
+};
+
+} // namespace
+
+TEST(InGameDialogs, AShellDialogOpenedFromTheGameMenuGivesTheRoundBackWhenItCloses)
+{
+    for (const ShellDialogCase& c : kShellDialogCases) {
+        SCOPED_TRACE(c.name);
+        GameDriver game(testing_support::TestDir() + "/game-" + std::to_string(c.menuEntry) + (c.byButton ? "b" : "e"));
+        game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
+        ASSERT_TRUE(saved_game::StartFromTheMenu(game)) << Seen(game);
+        ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+        OrvanScript* script = game.Script();
+
+        game.ClickMember(game.Button(OrvanScript::MenuButtonId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000))
+            << Seen(game);
+        game.Run(1000);
+        ASSERT_NE(game.Item(c.menuEntry), nullptr);
+        game.ClickItem(game.Dialog(), game.Item(c.menuEntry));
+        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == c.dialogId; }, 5000)) << Seen(game);
+        game.Run(1000);
+        EXPECT_TRUE(script->_paused);
+        EXPECT_TRUE(script->_board->IsHidden());
+        EXPECT_TRUE(script->_roundTimer->Paused());
+
+        if (c.byButton) {
+            ASSERT_NE(game.Item(c.closingItem), nullptr);
+            game.ClickItem(game.Dialog(), game.Item(c.closingItem));
+        } else {
+            game.Press(SDLK_ESCAPE, KMOD_NONE, 27);
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
+        game.Run(1000);
+        EXPECT_FALSE(script->_paused) << Seen(game);
+        EXPECT_FALSE(script->_board->IsHidden());
+        EXPECT_TRUE(script->_roundTimer->Running());
+        EXPECT_FALSE(script->_roundTimer->Paused());
+        EXPECT_EQ(script->_gameCast->GetAnimationManager()->GetMasterAlpha(), 255);
+        EXPECT_TRUE(Playing(game)) << Seen(game);
+    }
+}
