@@ -491,7 +491,7 @@ void GameBoard::CollapseAndRefill()
     DropItems();
     CreateNewItems();
     _logic->ReleaseUncovered();
-    if (_script) {
+    if (_script && _script->TakesMemberReports()) {
         _script->ChangeState(OrvanScript::GameStateBeginRefill);
     }
 }

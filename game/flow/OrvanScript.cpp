@@ -448,7 +448,7 @@ void OrvanScript::BonusShown(int step)
 {
     constexpr int PoppedUpStep = 4;
     constexpr int CountDelayMs = 1000;
-    if (step != PoppedUpStep) {
+    if (step != PoppedUpStep || !TakesMemberReports()) {
         return;
     }
     // The units of time left are what the counting pours into the bonus.
@@ -458,6 +458,10 @@ void OrvanScript::BonusShown(int step)
 
 void OrvanScript::AddBonusToScore(int bonus)
 {
+    // A win the player left is recorded already, without the bonus still on its way.
+    if (!TakesMemberReports()) {
+        return;
+    }
     if (_logic) {
         // Through the model, so a bonus that crosses the next-life score earns the life.
         _logic->AddScore(bonus);

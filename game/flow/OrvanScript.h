@@ -160,6 +160,10 @@ public:
     void DestroyGame() override;
     // The landings of the refill glides.
     void Cue(CastMember* member, int code, int extra) override;
+    // False once the player has chosen to leave or the shell has taken the screen back: a screen
+    // member that reports late (a banner, the statue, its eyes, the bonus counter, a gem, the
+    // gauge) must then move nothing on, or the round would be played out and recorded again.
+    bool TakesMemberReports();
     void ButtonClicked(int id, int button) override;
     void DialogTimesUp(int dialog) override;
     void DialogItemSet(int dialog, int item, int value, bool state) override;

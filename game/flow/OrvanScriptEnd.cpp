@@ -473,6 +473,8 @@ void OrvanScript::ReturnToMenu()
     }
     _roundInProgress = false;
     _leavingGame = true;
+    // A banner still on its way would only report to a game that is gone.
+    TakeBannerOff();
     ChangeState(GameStateLeave, LeaveDelayMs);
 }
 

@@ -265,7 +265,7 @@ bool OrvanScript::ShowHint(int hint, int x, int y)
         return false;
     }
     // While the menu or a box holds the round the balloon would close them: the hint waits.
-    if (_replayMode || _hintKind != 0 || _paused || !_logic) {
+    if (_replayMode || _hintKind != 0 || _paused || !_logic || !TakesMemberReports()) {
         return false;
     }
     const bool firstRound = _logic->_level == 1 && _logic->_round == 1;

@@ -1217,9 +1217,19 @@ void OrvanScript::PlayLevelSound(const char* pattern)
     Sound::Play(name, 0);
 }
 
+bool OrvanScript::TakesMemberReports()
+{
+    const int state = GetState();
+    return !_leavingGame && state >= GameStateCreateObjects && state != GameStateLeave;
+}
+
 void OrvanScript::Cue(CastMember* member, int code, int extra)
 {
+    // The shell's own fades go on whatever the game has left behind.
     AppScript::Cue(member, code, extra);
+    if (!TakesMemberReports()) {
+        return;
+    }
     const int state = GetState();
     switch (code) {
     case CueMoveEnded:

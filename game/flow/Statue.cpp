@@ -28,7 +28,9 @@ bool Paused(Framework* framework)
 void MoveScriptOn(Framework* framework, int state, int delay, Debug& log)
 {
     if (OrvanScript* script = GameScript(framework)) {
-        script->ChangeState(state, delay);
+        if (script->TakesMemberReports()) {
+            script->ChangeState(state, delay);
+        }
         return;
     }
     log.DebugVar(-1, "WARNING: No game script to go to state %d", state);

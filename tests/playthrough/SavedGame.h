@@ -5,7 +5,9 @@
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/shell/AppScript.h"
+#include "game/board/GameBoard.h"
 #include "game/board/OrvanGameLogic.h"
+#include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
 
@@ -39,6 +41,24 @@ inline bool StartFromTheMenu(game_driver::GameDriver& game)
     }
     game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
     return game.RunUntil([&] { return game.State() >= OrvanScript::GameStateCreateObjects; }, 60000);
+}
+
+// The first move the model finds, clicked gem by gem on the screen; false when there is none.
+inline bool PlayFirstMove(game_driver::GameDriver& game)
+{
+    OrvanGameLogic* logic = Logic(game);
+    GameBoard* board = game.Script() ? game.Script()->_board : nullptr;
+    if (!logic || !board || logic->_possibleMoves.empty() || logic->_partnerMoves.empty()) {
+        return false;
+    }
+    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
+        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
+        if (!space) {
+            return false;
+        }
+        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
+    }
+    return true;
 }
 
 // A value of the scrambled progress file, read as the game reads it.
