@@ -640,12 +640,13 @@ void OrvanScript::StateDropIn()
         return;
     }
     if (_counter == 0) {
-        if (_coveredCount > 0) {
-            if (ShowHintAt(5, _board->GetItem(_firstCoveredColumn, _firstCoveredRow))) {
-                return;
-            }
-        } else if (_logic->_deepCover && ShowHintAt(6, _board->GetItem(_logic->_firstDeepCell.x,
-                                                                      _logic->_firstDeepCell.y))) {
+        // A cell of two layers is a covered cell too: its hint comes once the one-layer hint is
+        // seen, on this board right after it or on a later one.
+        if (_coveredCount > 0 && ShowHintAt(5, _board->GetItem(_firstCoveredColumn, _firstCoveredRow))) {
+            return;
+        }
+        if (_logic->_deepCover &&
+            ShowHintAt(6, _board->GetItem(_logic->_firstDeepCell.x, _logic->_firstDeepCell.y))) {
             return;
         }
     }
