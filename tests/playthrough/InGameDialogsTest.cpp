@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "framework/runtime/Timer.h"
 #include "framework/shell/OptionsDialog.h"
 #include "framework/shell/RulesDialog.h"
@@ -15,8 +18,8 @@ using saved_game::Seen;
 
 namespace {
 
-// The in-game menu's entries that open a shell dialog over the paused round.
-struct ShellDialogCase {
+// The in-game menu's entries that open a dialog over the paused round.
+struct MenuDialogCase {
     const char* name;
     int menuEntry;
     int dialogId;
@@ -25,50 +28,62 @@ struct ShellDialogCase {
     bool byButton;
 };
 
-const ShellDialogCase kShellDialogCases[] = {
+const MenuDialogCase kMenuDialogCases[] = {
     {"options by OK", 2, DialogIdOptions, OptionsOk, true},
     {"options by Esc", 2, DialogIdOptions, OptionsOk, false},
     {"rules by Done", 3, DialogIdRules, RulesDone, true},
     {"rules by Esc", 3, DialogIdRules, RulesDone, false},
+    // The game's own dialogs, which listen to the script themselves.
+    {"high scores by Esc", 4, OrvanScript::DialogIdGameHighScores, 0, false},
+    {"replay chooser by Esc", 5, OrvanScript::DialogIdGameReplay, 0, false},
 };
+
+void PrintTo(const MenuDialogCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 } // namespace
 
-TEST(InGameDialogs, AShellDialogOpenedFromTheGameMenuGivesTheRoundBackWhenItCloses)
+class InGameDialogs : public testing::TestWithParam<MenuDialogCase> {};
+
+TEST_P(InGameDialogs, ADialogOpenedFromTheGameMenuGivesTheRoundBackWhenItCloses)
 {
-    for (const ShellDialogCase& c : kShellDialogCases) {
-        SCOPED_TRACE(c.name);
-        GameDriver game(testing_support::TestDir() + "/game-" + std::to_string(c.menuEntry) + (c.byButton ? "b" : "e"));
-        game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
-        ASSERT_TRUE(saved_game::StartFromTheMenu(game)) << Seen(game);
-        ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
-        OrvanScript* script = game.Script();
+    const MenuDialogCase& c = GetParam();
+    GameDriver game(testing_support::TestDir() + "/game");
+    game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
+    ASSERT_TRUE(saved_game::StartFromTheMenu(game)) << Seen(game);
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    OrvanScript* script = game.Script();
 
-        game.ClickMember(game.Button(OrvanScript::MenuButtonId));
-        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000))
-            << Seen(game);
-        game.Run(1000);
-        ASSERT_NE(game.Item(c.menuEntry), nullptr);
-        game.ClickItem(game.Dialog(), game.Item(c.menuEntry));
-        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == c.dialogId; }, 5000)) << Seen(game);
-        game.Run(1000);
-        EXPECT_TRUE(script->_paused);
-        EXPECT_TRUE(script->_board->IsHidden());
-        EXPECT_TRUE(script->_roundTimer->Paused());
+    game.ClickMember(game.Button(OrvanScript::MenuButtonId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) << Seen(game);
+    game.Run(1000);
+    ASSERT_NE(game.Item(c.menuEntry), nullptr);
+    game.ClickItem(game.Dialog(), game.Item(c.menuEntry));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == c.dialogId; }, 5000)) << Seen(game);
+    game.Run(1000);
+    EXPECT_TRUE(script->_paused);
+    EXPECT_TRUE(script->_board->IsHidden());
+    EXPECT_TRUE(script->_roundTimer->Paused());
 
-        if (c.byButton) {
-            ASSERT_NE(game.Item(c.closingItem), nullptr);
-            game.ClickItem(game.Dialog(), game.Item(c.closingItem));
-        } else {
-            game.Press(SDLK_ESCAPE, KMOD_NONE, 27);
-        }
-        ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
-        game.Run(1000);
-        EXPECT_FALSE(script->_paused) << Seen(game);
-        EXPECT_FALSE(script->_board->IsHidden());
-        EXPECT_TRUE(script->_roundTimer->Running());
-        EXPECT_FALSE(script->_roundTimer->Paused());
-        EXPECT_EQ(script->_gameCast->GetAnimationManager()->GetMasterAlpha(), 255);
-        EXPECT_TRUE(Playing(game)) << Seen(game);
+    if (c.byButton) {
+        ASSERT_NE(game.Item(c.closingItem), nullptr);
+        game.ClickItem(game.Dialog(), game.Item(c.closingItem));
+    } else {
+        game.Press(SDLK_ESCAPE, KMOD_NONE, 27);
     }
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
+    game.Run(1000);
+    EXPECT_FALSE(script->_paused) << Seen(game);
+    EXPECT_FALSE(script->_board->IsHidden());
+    EXPECT_TRUE(script->_roundTimer->Running());
+    EXPECT_FALSE(script->_roundTimer->Paused());
+    EXPECT_EQ(script->_gameCast->GetAnimationManager()->GetMasterAlpha(), 255);
+    EXPECT_TRUE(Playing(game)) << Seen(game);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDialogOfTheGameMenu, InGameDialogs, testing::ValuesIn(kMenuDialogCases),
+                         [](const testing::TestParamInfo<MenuDialogCase>& info) {
+                             return saved_game::CaseName(info.param.name);
+                         });

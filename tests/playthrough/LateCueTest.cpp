@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -192,15 +191,5 @@ TEST_P(LateCue, AMemberThatReportsAfterThePlayerLeftThroughTheMenuChangesNothing
 
 INSTANTIATE_TEST_SUITE_P(EveryMemberThatCuesTheScript, LateCue, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<LateCueCase>& info) {
-                             // "the go banner" -> TheGoBanner
-                             std::string name;
-                             bool wordStart = true;
-                             for (const char* p = info.param.name; *p; ++p) {
-                                 const auto ch = static_cast<unsigned char>(*p);
-                                 if (std::isalnum(ch)) {
-                                     name += static_cast<char>(wordStart ? std::toupper(ch) : ch);
-                                 }
-                                 wordStart = ch == ' ' || ch == '-';
-                             }
-                             return name;
+                             return saved_game::CaseName(info.param.name);
                          });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@
 // the saved board, the states the game went through for a failure message, and the progress
 // file read back as the game reads it.
 namespace saved_game {
+
+// A case's description as a test name: "the go banner" -> TheGoBanner.
+inline std::string CaseName(const char* description)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = description; *p; ++p) {
+        const auto ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch)) {
+            name += static_cast<char>(wordStart ? std::toupper(ch) : ch);
+        }
+        wordStart = !std::isalnum(ch) && ch != '\'';
+    }
+    return name;
+}
 
 inline OrvanGameLogic* Logic(const game_driver::GameDriver& game)
 {
