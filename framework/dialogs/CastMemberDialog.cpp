@@ -8,7 +8,6 @@
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/Application.h"
-#include "framework/runtime/Ticks.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
@@ -26,9 +25,12 @@ constexpr SDLKey KeyEnter = static_cast<SDLKey>(13);
 constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
 constexpr SDLKey KeyLeft = static_cast<SDLKey>(276);
 
-bool IsButtonKind(DialogItem* item)
+// Enter and Esc press their button as a click would: one not shown, or shown inactive, takes
+// no key either.
+bool KeyCanPress(DialogItem* item)
 {
-    return item && (item->GetKind() == ItemButton || item->GetKind() == ItemCustomButton);
+    return item && (item->GetKind() == ItemButton || item->GetKind() == ItemCustomButton) && item->IsVisible() &&
+           !item->IsInactive();
 }
 
 // A loaded image, or none (with the reason logged) when the file gave nothing.
@@ -730,6 +732,13 @@ void CastMemberDialog::ImmediateAction(DialogItem* item)
     }
 }
 
+bool CastMemberDialog::ReportAtOnce(DialogItem* item)
+{
+    auto alive = AliveFlag();
+    ImmediateAction(item);
+    return *alive;
+}
+
 void CastMemberDialog::SliderSet(int itemId, int value)
 {
     ReportItemSet(itemId, value, false);
@@ -1154,8 +1163,8 @@ void CastMemberDialog::UpdateRadioButton(int id, int value, bool on)
             } else {
                 item->SetChecked(true);
             }
-            if (item->ImmediateAction()) {
-                ImmediateAction(item);
+            if (item->ImmediateAction() && !ReportAtOnce(item)) {
+                return;
             }
         } else {
             item->SetChecked(false);
@@ -1536,7 +1545,7 @@ bool CastMemberDialog::EndMouseUp(int x, int y, int button)
 
 bool CastMemberDialog::EnterKeyPressed()
 {
-    if (!IsButtonKind(_enterItem) || GetRotation() != 0 || !ScaleIsFullSize()) {
+    if (!KeyCanPress(_enterItem) || GetRotation() != 0 || !ScaleIsFullSize()) {
         return false;
     }
     return CloseThrough(_enterItem);
@@ -1544,7 +1553,7 @@ bool CastMemberDialog::EnterKeyPressed()
 
 bool CastMemberDialog::EscKeyPressed()
 {
-    if (!IsButtonKind(_escItem) || GetRotation() != 0 || !ScaleIsFullSize()) {
+    if (!KeyCanPress(_escItem) || GetRotation() != 0 || !ScaleIsFullSize()) {
         return false;
     }
     return CloseThrough(_escItem);
@@ -1568,30 +1577,15 @@ bool CastMemberDialog::CloseThrough(DialogItem* item)
     return true;
 }
 
-namespace {
-
-// The key that just closed a dialog. The cast offers one key to every member in turn, so the
-// dialog that becomes current when the top one closes would otherwise take the same key too.
-struct ClosingKey {
-    Cast* cast = nullptr;
-    SDLKey key = SDLK_UNKNOWN;
-    unsigned int ticks = 0;
-};
-ClosingKey s_closingKey;
-
-} // namespace
-
 bool CastMemberDialog::KeyDown(SDLKey key, SDLMod, unsigned short ch, bool alphaNumeric)
 {
-    if (!IsCurrentDialog()) {
-        return false;
-    }
     Cast* cast = _slotCast ? _slotCast : _cast;
-    if (s_closingKey.cast == cast && s_closingKey.key == key && s_closingKey.ticks == Ticks::Now()) {
+    if (!IsCurrentDialog() || cast->KeyTaken()) {
         return false;
     }
     if (_textInputItem) {
         if (key == KeyBackspace || key == KeyLeft) {
+            cast->TakeKey();
             std::string text = _textInputItem->GetText();
             if (!text.empty()) {
                 text.pop_back();
@@ -1602,6 +1596,7 @@ bool CastMemberDialog::KeyDown(SDLKey key, SDLMod, unsigned short ch, bool alpha
         // Only printable characters are text; Enter, Esc and Delete keep their meaning.
         bool printable = ch >= 32 && ch <= 126;
         if (printable && (!_textInputItem->AlphaNumericOnly() || alphaNumeric)) {
+            cast->TakeKey();
             std::string text = _textInputItem->GetText();
             if (static_cast<int>(text.size()) < _textInputItem->GetMaxChars()) {
                 _textInputItem->SetText(text + static_cast<char>(ch));
@@ -1610,10 +1605,13 @@ bool CastMemberDialog::KeyDown(SDLKey key, SDLMod, unsigned short ch, bool alpha
         }
     }
     if (key == KeyEnter || key == KeyEsc) {
-        s_closingKey = ClosingKey{cast, key, Ticks::Now()};
-        bool closed = key == KeyEnter ? EnterKeyPressed() : EscKeyPressed();
-        if (!closed) {
-            s_closingKey = ClosingKey{};
+        // Taken before the listeners run: the dialog that is current once this one closes
+        // must not act on the same press.
+        cast->TakeKey();
+        if (key == KeyEnter) {
+            EnterKeyPressed();
+        } else {
+            EscKeyPressed();
         }
         return true;
     }

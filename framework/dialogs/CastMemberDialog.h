@@ -153,6 +153,9 @@ public:
     virtual void RemoveElementFromItems(DialogItem* item);
     virtual void RemoveElementFromButtons(DialogItem* item);
     virtual void ImmediateAction(DialogItem* item);
+    // ImmediateAction for an item's own report: false when a listener deleted the dialog, and
+    // the item with it, so that the caller must not touch either any more.
+    bool ReportAtOnce(DialogItem* item);
     virtual Canvas* CreateCanvas(int w, int h);
     virtual void InitCanvas();
     virtual Canvas* GetCanvas();

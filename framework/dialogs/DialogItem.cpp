@@ -542,8 +542,8 @@ bool DialogItem::Set(std::vector<DialogItem*>& items, bool select, int, int y)
     switch (_kind) {
     case ItemCheckBox:
         _checked = !_checked;
-        if (_immediate && _dialog) {
-            _dialog->ImmediateAction(this);
+        if (_immediate && _dialog && !_dialog->ReportAtOnce(this)) {
+            return true;
         }
         break;
     case ItemRadioButton:
@@ -562,8 +562,8 @@ bool DialogItem::Set(std::vector<DialogItem*>& items, bool select, int, int y)
         } else {
             _checked = !_checked;
         }
-        if (_immediate && _dialog) {
-            _dialog->ImmediateAction(this);
+        if (_immediate && _dialog && !_dialog->ReportAtOnce(this)) {
+            return true;
         }
         break;
     case ItemListBox: {
@@ -578,8 +578,10 @@ bool DialogItem::Set(std::vector<DialogItem*>& items, bool select, int, int y)
             bool changed = line != _selected;
             _selected = line;
             _dirty = true;
-            _dialog->ImmediateAction(this);
             result = changed || line == 0;
+            if (!_dialog->ReportAtOnce(this)) {
+                return result;
+            }
             _dialog->RepaintAll(nullptr);
         } else {
             result = false;
@@ -589,8 +591,8 @@ bool DialogItem::Set(std::vector<DialogItem*>& items, bool select, int, int y)
     default:
         if (_immediate) {
             _saved = _checked;
-            if (_dialog) {
-                _dialog->ImmediateAction(this);
+            if (_dialog && !_dialog->ReportAtOnce(this)) {
+                return true;
             }
         }
         break;

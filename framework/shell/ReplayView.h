@@ -7,9 +7,9 @@
 
 // The chooser of a board to replay over the board chooser Chooser (a ScoreBoardChooser): a
 // board of the 36 at a rank reached, with its picture, caption and scores. A locked board cannot
-// be chosen: OK is inactive while one is shown and neither Enter nor any other way to OK closes
-// the dialog. After OK the creator reads the shown level, round and cycle; after Cancel (or Esc)
-// they are the start values again. Nothing is owned.
+// be chosen: OK is inactive while one is shown, so neither a click nor Enter closes the dialog.
+// After OK the creator reads the shown level, round and cycle; after Cancel (or Esc) they are the
+// start values again. Nothing is owned.
 template <class Chooser>
 class ReplayView : public Chooser {
 public:
@@ -22,16 +22,6 @@ public:
         if (_okButton) {
             _okButton->SetInactive(this->IsLocked(board));
         }
-    }
-
-    // Enter does not look at the inactive mark: every way to OK comes through here.
-    bool ValidateCloseDialog() override
-    {
-        if (this->IsShownBoardLocked()) {
-            this->DebugVar(0, "Board %d is locked; it cannot be replayed", this->ShownBoard());
-            return false;
-        }
-        return true;
     }
 
     void DialogButtonClicked(int dialog, int item, int button) override

@@ -1000,6 +1000,12 @@ bool Cast::MouseHoverEnded(int x, int y, bool moving)
 
 bool Cast::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric)
 {
+    // A listener may hand out a key of its own meanwhile; this press is current again after it.
+    const unsigned int outer = _keyEvent;
+    if (++_keyEvents == 0) {
+        ++_keyEvents;
+    }
+    _keyEvent = _keyEvents;
     bool taken = false;
     Walk walk(*this, _members);
     for (CastMember* member : walk.members) {
@@ -1007,6 +1013,7 @@ bool Cast::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric)
             taken = member->KeyDown(key, mod, ch, alphaNumeric) || taken;
         }
     }
+    _keyEvent = outer;
     return taken;
 }
 

@@ -112,6 +112,11 @@ public:
     bool MouseHoverEnded(int x, int y, bool moving);
     bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short ch, bool alphaNumeric);
+    // Each key press the cast hands out is one event, and a dialog acts on it only when no
+    // other dialog has: a dialog that becomes current while the same press is still being
+    // handed out (the one under a pop-up that just closed, or one a listener opened) leaves it.
+    bool KeyTaken() const { return _keyEvent != 0 && _keyTakenEvent == _keyEvent; }
+    void TakeKey() { _keyTakenEvent = _keyEvent; }
     void Dragging(CastMember* member) { _dragObj = member; }
     void Tracking(CastMember* member) { _trackObj = member; }
     void CancelDragging();
@@ -197,6 +202,10 @@ private:
     bool _showFps = false;
     unsigned int _fpsStartTicks = 0;
     int _fps = 0;
+    // The press being handed out (0: none), the last press a dialog took, and the count.
+    unsigned int _keyEvent = 0;
+    unsigned int _keyTakenEvent = 0;
+    unsigned int _keyEvents = 0;
     int _fpsFrames = 0;
     DialogAttachListener* _dialogAttachListener = nullptr;
     int _backgroundOffsetY = 0;

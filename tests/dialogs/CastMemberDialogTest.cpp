@@ -281,6 +281,115 @@ TEST_F(CastMemberDialogTest, ADialogDeletedFromItsOwnCallbackGoesAtTheEndOfTheFr
     }
 }
 
+// A listener may delete the dialog from any report it gets, an immediate one included; the
+// toolkit then touches neither the dialog nor its items again (the sanitizers watch this).
+TEST_F(CastMemberDialogTest, ADialogDeletedFromAnImmediateReportIsNotTouchedAgain)
+{
+    enum Way { ClickCheckBox, ClickRadio, PickLine, UpdateRadio, UpdateCheck };
+    struct Case {
+        Way way;
+        std::string report;
+    };
+    const Case cases[] = {
+        {ClickCheckBox, "set 20 0 1"}, {ClickRadio, "set 30 2 1"}, {PickLine, "set 12 0 0"},
+        {UpdateRadio, "set 30 2 1"},   {UpdateCheck, "set 20 0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        bool destroyed = false;
+        RecordingListener log;
+        CountedDialog* dialog = new CountedDialog(_cast, _look.get(), &log, &destroyed);
+        DialogItem* check = dialog->AddCheckBox("Sound", 10, 10, 20, false, true, nullptr);
+        dialog->AddRadioButton("Easy", 10, 40, 30, 1, true, true);
+        DialogItem* radio = dialog->AddRadioButton("Hard", 10, 70, 30, 2, false, true);
+        DialogItem* list = dialog->AddListBox({"One", "Two"}, 1, 10, 100, 150, 60, 12, _font.get(), Red, Blue, Yellow);
+        ASSERT_TRUE(check && radio && list);
+        ShowAndSettle(dialog, ButtonSetOk);
+        log.onSet = [&] { delete dialog; };
+        switch (c.way) {
+        case ClickCheckBox: ClickItem(dialog, check); break;
+        case ClickRadio: ClickItem(dialog, radio); break;
+        case PickLine: Click(ScreenX(dialog, list) + 20, ScreenY(dialog, list) + 2); break;
+        case UpdateRadio: dialog->UpdateRadioButton(30, 2, true); break;
+        case UpdateCheck: dialog->UpdateCheckbox(20, true); break;
+        }
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(log.log.back(), c.report);
+        EXPECT_EQ(_cast->GetDialog(), nullptr);
+        Frames(3);
+    }
+}
+
+// One key press is acted on by one dialog, however long the listener of the dialog it closed
+// runs; the next press is a new key, even in the same millisecond.
+TEST_F(CastMemberDialogTest, AKeyThatClosesADialogIsNotTakenByTheNextOne)
+{
+    RecordingListener mainLog;
+    RecordingListener popupLog;
+    CastMemberDialog* main = NewDialog(&mainLog, 1);
+    ShowAndSettle(main, ButtonSetOkCancel);
+    CastMemberDialog* popup = NewDialog(&popupLog, 2);
+    popup->Show(ButtonSetOk, 0, 400, 300, true);
+    Frames(20);
+    popupLog.onClick = [&] { _ticks->Advance(2); };
+    Key(SDLK_RETURN, 13);
+    EXPECT_EQ(popupLog.log, (Log{"detached", "clicked 1 0"}));
+    EXPECT_TRUE(mainLog.log.empty());
+    EXPECT_EQ(_cast->GetDialog(), main);
+    Key(SDLK_RETURN, 13);
+    EXPECT_EQ(mainLog.log, (Log{"detached", "clicked 1 0"}));
+
+    // A listener that opens the next dialog as the first one closes.
+    RecordingListener firstLog;
+    RecordingListener nextLog;
+    CastMemberDialog* first = NewDialog(&firstLog, 3);
+    CastMemberDialog* next = NewDialog(&nextLog, 4);
+    ShowAndSettle(first, ButtonSetOk);
+    firstLog.onClick = [&] {
+        next->Show(ButtonSetOk, 0, 100, 100, false);
+        _ticks->Advance(2);
+    };
+    Key(SDLK_ESCAPE, 27);
+    EXPECT_EQ(firstLog.log, (Log{"detached", "clicked 1 0"}));
+    EXPECT_TRUE(next->IsShown());
+    EXPECT_TRUE(nextLog.log.empty());
+    EXPECT_EQ(_cast->GetDialog(), next);
+    delete popup;
+    delete main;
+    delete first;
+    delete next;
+}
+
+// The keys obey the rule of the mouse: a button shown inactive, or not shown, does nothing.
+TEST_F(CastMemberDialogTest, EnterAndEscLeaveAnInactiveOrHiddenButtonAlone)
+{
+    enum Hold { Inactive, Hidden };
+    for (Hold hold : {Inactive, Hidden}) {
+        for (bool enter : {true, false}) {
+            SCOPED_TRACE(std::string(hold == Inactive ? "inactive " : "hidden ") + (enter ? "Enter" : "Esc"));
+            RecordingListener log;
+            CastMemberDialog* dialog = NewDialog(&log);
+            ShowAndSettle(dialog, ButtonSetOkCancel);
+            DialogItem* button = enter ? dialog->GetEnterItem() : dialog->GetEscItem();
+            if (hold == Inactive) {
+                button->SetInactive(true);
+            } else {
+                button->SetVisible(false);
+            }
+            EXPECT_FALSE(enter ? dialog->EnterKeyPressed() : dialog->EscKeyPressed());
+            Key(enter ? SDLK_RETURN : SDLK_ESCAPE, enter ? 13 : 27);
+            Frames(2);
+            EXPECT_TRUE(dialog->IsShown());
+            EXPECT_TRUE(log.log.empty());
+            button->SetInactive(false);
+            button->SetVisible(true);
+            Key(enter ? SDLK_RETURN : SDLK_ESCAPE, enter ? 13 : 27);
+            EXPECT_EQ(log.log, (Log{"detached", enter ? "clicked 1 0" : "clicked 2 0"}));
+            delete dialog;
+        }
+    }
+}
+
 TEST_F(CastMemberDialogTest, RemovingItemsForgetsTheKeysAndFocusThatNamedThem)
 {
     CastMemberDialog* dialog = NewDialog();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     void DialogItemSet(int, int item, int value, bool state) override
     {
         log.push_back("set " + std::to_string(item) + " " + std::to_string(value) + " " + std::to_string(state));
+        if (onSet) {
+            onSet();
+        }
     }
     void DialogDetached(int) override
     {
@@ -42,6 +46,7 @@ public:
 
     std::vector<std::string> log;
     std::function<void()> onClick;
+    std::function<void()> onSet;
     std::function<void()> onDetached;
 };
 
