@@ -1,16 +1,14 @@
 #include "framework/dialogs/ConfigFileDialogResizable.h"
 
-#include <cstdlib>
 #include <limits>
 
+#include "framework/dialogs/LayoutBounds.h"
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 
 namespace {
-
-constexpr int Unbounded = std::numeric_limits<int>::min();
 
 bool Loaded(Image* image)
 {
@@ -39,35 +37,19 @@ ConfigFileDialogResizable::~ConfigFileDialogResizable()
     _font = nullptr;
 }
 
-int ConfigFileDialogResizable::ReadNumber(const std::string& section, const char* key, int current, int lowest)
-{
-    const std::string text = Value(section, key, std::to_string(current), true).Text();
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double value = std::strtod(begin, &end);
-    if (end == begin) {
-        DebugVar(0, "WARNING: %s [%s] %s=%s is not a number; %d kept", GetFileName().c_str(), section.c_str(), key,
-                 text.c_str(), current);
-        return current;
-    }
-    int number = ToInt(value);
-    if (number < lowest) {
-        DebugVar(0, "WARNING: %s [%s] %s=%d is below %d; %d used", GetFileName().c_str(), section.c_str(), key,
-                 number, lowest, lowest);
-        return lowest;
-    }
-    return number;
-}
-
 void ConfigFileDialogResizable::ReadNumbers(const std::string& section)
 {
-    _maxLines = ReadNumber(section, "maxlines", _maxLines, 1);
-    _shortestFullLine = ReadNumber(section, "shortestfullline", _shortestFullLine, 0);
-    _margin = ReadNumber(section, "margin", _margin, 0);
-    _justify = ReadNumber(section, "justify", _justify, Unbounded);
-    _xOffset = ReadNumber(section, "xoffset", _xOffset, Unbounded);
-    _buttonSpaceBetween = ReadNumber(section, "buttonspacebetween", _buttonSpaceBetween, 0);
-    _orientation = ReadNumber(section, "orientation", _orientation, Unbounded);
+    using namespace layout_bounds;
+    // A line is at least a pixel high, and no wider than the screen.
+    _maxLines = IntInRange(section, "maxlines", _maxLines, 1, ScreenH);
+    _shortestFullLine = IntInRange(section, "shortestfullline", _shortestFullLine, 0, ScreenW);
+    _margin = IntInRange(section, "margin", _margin, 0, MaxMargin);
+    _justify = IntInRange(section, "justify", _justify, 0, 3);
+    _xOffset = IntInRange(section, "xoffset", _xOffset, -ScreenW, ScreenW);
+    _buttonSpaceBetween = IntInRange(section, "buttonspacebetween", _buttonSpaceBetween, 0, MaxButtonSpace);
+    // 1 is a column, anything else a row.
+    _orientation = IntInRange(section, "orientation", _orientation, std::numeric_limits<int>::min(),
+                              std::numeric_limits<int>::max());
 }
 
 void ConfigFileDialogResizable::OpenFont(const std::string& section)

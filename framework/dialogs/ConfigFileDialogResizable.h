@@ -47,7 +47,6 @@ public:
 
 private:
     void ReadNumbers(const std::string& section);
-    int ReadNumber(const std::string& section, const char* key, int current, int lowest);
     void OpenFont(const std::string& section);
 
     Font* _font = nullptr;

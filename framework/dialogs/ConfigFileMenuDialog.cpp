@@ -1,5 +1,8 @@
 #include "framework/dialogs/ConfigFileMenuDialog.h"
 
+#include <limits>
+
+#include "framework/dialogs/LayoutBounds.h"
 #include "framework/stage/Image.h"
 
 ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoad)
@@ -8,32 +11,33 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
     SetName("ConfigFileMenuDialog");
     _configName = "ConfigFileMenuDialog";
 
-    int maxButtons = ReadInt("background", "maxbuttons", 10);
-    if (maxButtons > MaxButtonsLimit) {
-        DebugVar(-1, "%s: maxbuttons %d is more than %d; only buttons 1 to %d are read", file.c_str(), maxButtons,
-                 MaxButtonsLimit, MaxButtonsLimit);
-        maxButtons = MaxButtonsLimit;
-    }
+    using namespace layout_bounds;
+    const int maxButtons = IntInRange("background", "maxbuttons", 10, 1, MaxButtonsLimit);
     _imgTop = LoadImage("background", "imgtop");
     _imgMid = LoadImage("background", "imgmid");
     _imgBottom = LoadImage("background", "imgbottom");
-    _pos = ValueAsPoint("background", "pos", Point(0, 0));
-    _shadow = ValueAsPoint("background", "shadow", Point(7, 7));
-    _fadeTime = ReadInt("background", "fadetime", -1);
-    _priority = ReadInt("background", "priority", 1);
-    _dimAlpha = ReadInt("background", "dimalpha", 128);
-    _xOffset = ReadInt("background", "xoffset", 0);
-    _orientation = ReadInt("background", "orientation", 1);
-    _buttonSpaceTop = ReadInt("background", "buttonspacetop", 80);
-    _buttonSpaceBetween = ReadInt("background", "buttonspacebetween", 10);
-    _buttonSpaceBottom = ReadInt("background", "buttonspacebottom", 10);
+    // The menu is shown at pos; with orientation 1 pos.y is its bottom edge.
+    _pos = PointInRange("background", "pos", Point(0, 0), ScreenLow, ScreenHigh);
+    _shadow = PointInRange("background", "shadow", Point(7, 7), ShadowLow, ShadowHigh);
+    _fadeTime = IntInRange("background", "fadetime", -1, FadeLowMs, FadeHighMs);
+    _priority = IntInRange("background", "priority", 1, -1, 1000);
+    _dimAlpha = IntInRange("background", "dimalpha", 128, 0, 255);
+    _xOffset = IntInRange("background", "xoffset", 0, -ScreenW, ScreenW);
+    // 1 opens the menu upwards from pos, anything else downwards.
+    _orientation = IntInRange("background", "orientation", 1, std::numeric_limits<int>::min(),
+                              std::numeric_limits<int>::max());
+    // Half the screen above the first button and below the last at most, so that the first
+    // button stays on a menu shown within the screen.
+    _buttonSpaceTop = IntInRange("background", "buttonspacetop", 80, 0, ScreenH / 2);
+    _buttonSpaceBetween = IntInRange("background", "buttonspacebetween", 10, 0, MaxButtonSpace);
+    _buttonSpaceBottom = IntInRange("background", "buttonspacebottom", 10, 0, ScreenH / 2);
 
-    _animFrames = ReadInt("openanim", "frames", 0);
+    _animFrames = IntInRange("openanim", "frames", 0, 0, MaxFrames);
     _animImage = LoadImage("openanim", "img");
-    _animPos = ValueAsPoint("openanim", "pos", Point(0, 0));
-    _animSpeed = ReadInt("openanim", "speed", 0);
+    _animPos = PointInRange("openanim", "pos", Point(0, 0), OffsetLow, OffsetHigh);
+    _animSpeed = IntInRange("openanim", "speed", 0, 0, MaxStepMs);
     _animSound = Value("openanim", "sound", std::string("none"), true).Text();
-    _animLoops = ReadInt("openanim", "loops", 0);
+    _animLoops = IntInRange("openanim", "loops", 0, 0, MaxLoops);
 
     for (int n = 1; n <= maxButtons; ++n) {
         const std::string name = "button" + std::to_string(n);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/LayoutBounds.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Debug.h"
 #include "framework/stage/Font.h"
@@ -19,7 +20,7 @@ bool Control::Load(ConfigFile* file, const std::string& section)
     if (!file) {
         return false;
     }
-    _position = file->ValueAsPoint(section, "pos", _position);
+    _position = file->PointInRange(section, "pos", _position, layout_bounds::OffsetLow, layout_bounds::OffsetHigh);
     _id = ReadInt(file, section, "id", _id);
     _pin = ReadInt(file, section, "pin", _pin);
     return true;

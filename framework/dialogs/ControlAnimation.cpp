@@ -2,6 +2,7 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/LayoutBounds.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/AnimationManager.h"
@@ -28,10 +29,11 @@ bool ControlAnimation::Load(ConfigFile* file, const std::string& section)
         return false;
     }
     _image = NewImage(file, _image, TimingSection, "img", false, 1, 1);
-    _frames = ReadInt(file, TimingSection, "frames", _frames);
-    _speed = ReadInt(file, TimingSection, "speed", _speed);
+    using namespace layout_bounds;
+    _frames = file->IntInRange(TimingSection, "frames", _frames, 0, MaxFrames);
+    _speed = file->IntInRange(TimingSection, "speed", _speed, 0, MaxStepMs);
     _sound = file->Value(TimingSection, "sound", _sound, true).Text();
-    _loops = ReadInt(file, TimingSection, "loops", _loops);
+    _loops = file->IntInRange(TimingSection, "loops", _loops, 0, MaxLoops);
     if (!CanStep()) {
         Warn(file->GetFileName() + " " + TimingSection + ": frames " + std::to_string(_frames) + ", speed " +
              std::to_string(_speed) + ", loops " + std::to_string(_loops) + " give no steps, the animation stands");

@@ -1,6 +1,7 @@
 #include "framework/dialogs/ControlBackground.h"
 
 #include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/LayoutBounds.h"
 #include "framework/geometry/Color.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/stage/Image.h"
@@ -18,9 +19,10 @@ bool ControlBackground::Load(ConfigFile* file, const std::string& section)
         return false;
     }
     _image = NewImage(file, _image, section, "img", false, 1, 1);
-    _minSize = file->ValueAsPoint(section, "minsize", _minSize);
-    _shadow = file->ValueAsPoint(section, "shadow", _shadow);
-    _fadeTime = ReadInt(file, section, "fadetime", _fadeTime);
+    using namespace layout_bounds;
+    _minSize = file->PointInRange(section, "minsize", _minSize, ScreenLow, ScreenHigh);
+    _shadow = file->PointInRange(section, "shadow", _shadow, ShadowLow, ShadowHigh);
+    _fadeTime = file->IntInRange(section, "fadetime", _fadeTime, FadeLowMs, FadeHighMs);
     return _image != nullptr;
 }
 

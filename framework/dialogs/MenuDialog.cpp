@@ -162,6 +162,15 @@ void MenuDialog::MouseDownOutsideOfDialog()
     EscKeyPressed();
 }
 
+bool MenuDialog::EscKeyPressed()
+{
+    if (GetEscItem() || !IsShown() || IsClosing()) {
+        return CastMemberDialogImage::EscKeyPressed();
+    }
+    DetachDialog();
+    return true;
+}
+
 void MenuDialog::Animate(unsigned int now)
 {
     auto alive = AliveFlag();

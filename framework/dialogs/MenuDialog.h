@@ -20,6 +20,8 @@ public:
     void Animate(unsigned int now) override;
     // A click outside the menu answers as the Esc key does.
     void MouseDownOutsideOfDialog() override;
+    // A menu whose layout gave it no button still closes on Esc and on a click outside.
+    bool EscKeyPressed() override;
     // The height of the assembled background.
     virtual int GetHeight();
     virtual void SetInactive(int id, bool inactive);

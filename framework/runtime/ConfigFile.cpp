@@ -1,5 +1,6 @@
 #include "framework/runtime/ConfigFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -407,6 +408,39 @@ MultiType ConfigFile::Value(const std::string& section, const std::string& key, 
 MultiType ConfigFile::Value(const std::string& section, const std::string& key, double defaultValue, bool fallback)
 {
     return Value(section, key, Printf("%f", defaultValue), fallback);
+}
+
+int ConfigFile::IntInRange(const std::string& section, const std::string& key, int current, int low, int high)
+{
+    const std::string text = Value(section, key, std::to_string(current), true).Text();
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || std::isnan(value)) {
+        DebugVar(0, "WARNING: %s [%s] %s=%s is not a number; %d kept", _fileName.c_str(), section.c_str(),
+                 key.c_str(), text.c_str(), current);
+        return current;
+    }
+    const int number = ToInt(value);
+    if (number < low || number > high) {
+        const int used = number < low ? low : high;
+        DebugVar(0, "WARNING: %s [%s] %s=%s is out of %d..%d; %d used", _fileName.c_str(), section.c_str(),
+                 key.c_str(), text.c_str(), low, high, used);
+        return used;
+    }
+    return number;
+}
+
+Point ConfigFile::PointInRange(const std::string& section, const std::string& key, Point current, Point low,
+                               Point high)
+{
+    const Point read = ValueAsPoint(section, key, current);
+    const Point used(std::clamp(read.x, low.x, high.x), std::clamp(read.y, low.y, high.y));
+    if (used.x != read.x || used.y != read.y) {
+        DebugVar(0, "WARNING: %s [%s] %s=%d,%d is out of %d..%d, %d..%d; %d,%d used", _fileName.c_str(),
+                 section.c_str(), key.c_str(), read.x, read.y, low.x, high.x, low.y, high.y, used.x, used.y);
+    }
+    return used;
 }
 
 Point ConfigFile::ParsePoint(const std::string& section, const std::string& key)

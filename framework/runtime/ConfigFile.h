@@ -65,6 +65,12 @@ public:
     Point ValueAsPoint(const std::string& section, const std::string& key, Point defaultValue);
     Color ValueAsColor(const std::string& section, const std::string& key, Color defaultValue);
     Dimension ValueAsDimension(const std::string& section, const std::string& key, Dimension defaultValue);
+    // A whole number that must lie within low..high, as layouts read theirs: a value outside is
+    // replaced by the nearer bound and one that is no number keeps current, each with a
+    // "WARNING: " line naming the file, the section, the key, the value read and the one used.
+    int IntInRange(const std::string& section, const std::string& key, int current, int low, int high);
+    // The same for each coordinate of a point.
+    Point PointInRange(const std::string& section, const std::string& key, Point current, Point low, Point high);
     int NumErrors() const { return _numErrors; }
 
     // Writes stay in memory until Flush. A key or section that would read back as something else

@@ -122,9 +122,9 @@ TEST_F(ConfigFileDialogResizableTest, BadValuesAreLoggedAndLeaveTheReaderUsable)
     };
     const Case cases[] = {
         {"maxlines=abc\n", 12, 30, 10, 400, "maxlines=abc is not a number"},
-        {"maxlines=0\n", 1, 30, 10, 400, "maxlines=0 is below 1"},
-        {"maxlines=-3\nmargin=-5\n", 1, 0, 10, 400, "margin=-5 is below 0"},
-        {"buttonspacebetween=-1\nshortestfullline=-9\n", 12, 30, 0, 0, "shortestfullline=-9 is below 0"},
+        {"maxlines=0\n", 1, 30, 10, 400, "maxlines=0 is out of 1..600; 1 used"},
+        {"maxlines=-3\nmargin=-5\n", 1, 0, 10, 400, "margin=-5 is out of 0..200; 0 used"},
+        {"buttonspacebetween=-1\nshortestfullline=-9\n", 12, 30, 0, 0, "shortestfullline=-9 is out of 0..800; 0 used"},
         {"margin=7.9\n", 12, 7, 10, 400, nullptr},
     };
     for (const Case& c : cases) {

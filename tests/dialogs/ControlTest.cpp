@@ -133,7 +133,7 @@ TEST_F(ControlTest, TheBackgroundGivesTheDialogItsShadowAndFadesAndAddsNoItem)
     EXPECT_EQ(bare.GetMinSize(), Point(60, 20));
     EXPECT_EQ(bare.GetFadeTime(), -1);
     EXPECT_TRUE(DebugLogContains("shadow does not represent a Point"));
-    EXPECT_TRUE(DebugLogContains("fadetime \"soon\" is no number"));
+    EXPECT_TRUE(DebugLogContains("fadetime=soon is not a number; -1 kept"));
     bare.AddTo(NewDialog());
     EXPECT_EQ(_dialog->shadow, Point(7, 7));
     EXPECT_EQ(_dialog->GetFadeInTime(), 0);

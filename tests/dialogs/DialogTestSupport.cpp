@@ -28,6 +28,16 @@ std::string WriteStrip(const std::string& name, int frameW, int frameH, const st
     return file;
 }
 
+void ExpectButtonsInside(CastMemberDialog* dialog)
+{
+    for (DialogItem* button : dialog->GetButtons()) {
+        EXPECT_GE(button->GetX(), 0) << button->GetID();
+        EXPECT_GE(button->GetY(), 0) << button->GetID();
+        EXPECT_LE(button->GetX() + button->GetFrameWidth(), dialog->GetW()) << button->GetID();
+        EXPECT_LE(button->GetY() + button->GetFrameHeight(), dialog->GetH()) << button->GetID();
+    }
+}
+
 void DialogTest::SetUp()
 {
     _ticks = std::make_unique<testing_support::FakeTicks>(10000);

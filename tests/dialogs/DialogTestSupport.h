@@ -54,6 +54,9 @@ public:
 // colour key, so colour-key transparency leaves the frames whole.
 std::string WriteStrip(const std::string& name, int frameW, int frameH, const std::vector<Color>& frames);
 
+// Every button of the dialog lies wholly inside it.
+void ExpectButtonsInside(CastMemberDialog* dialog);
+
 extern const Color Key;
 extern const Color Red;
 extern const Color Green;

@@ -161,7 +161,68 @@ TEST_F(MenuDialogTest, AHugeMaxButtonsIsBoundedAndSaidSo)
 {
     ConfigFileMenuDialog* layout = Read(Join({"[background]", "maxbuttons=2000000000"}, Buttons({1}, 1)));
     EXPECT_EQ(layout->_buttons.size(), 1u);
-    EXPECT_TRUE(DebugLogContains("maxbuttons 2000000000 is more than 100"));
+    EXPECT_TRUE(DebugLogContains("WARNING: menu1.cfg [background] maxbuttons=2000000000 is out of 1..100; 100 used"));
+}
+
+// Numbers far out of their range are bounded with a warning naming the key and the value used,
+// and the menu still holds its buttons, opens, and closes by a click and by Esc.
+TEST_F(MenuDialogTest, HostileNumbersAreBoundedAndTheMenuStaysUsable)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"background", "maxbuttons", "-1"},
+        {"background", "maxbuttons", "0"},
+        {"background", "buttonspacetop", "-100000"},
+        {"background", "buttonspacetop", "2000000000"},
+        {"background", "buttonspacebetween", "2147483647"},
+        {"background", "buttonspacebottom", "-2147483648"},
+        {"background", "xoffset", "2147483647"},
+        {"background", "xoffset", "-2147483648"},
+        {"background", "shadow", "2147483647,2147483647"},
+        {"background", "shadow", "-2147483648,-1"},
+        {"background", "pos", "100000,-5"},
+        {"background", "fadetime", "2147483647"},
+        {"background", "dimalpha", "-1"},
+        {"openanim", "frames", "2147483647"},
+        {"openanim", "speed", "-1"},
+        {"openanim", "loops", "2147483647"},
+        {"openanim", "pos", "2147483647,-2147483648"},
+    };
+    std::string anim = WriteStrip("hostileanim", 20, 20, {Red, Green});
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.key) + "=" + c.value;
+        SCOPED_TRACE(line);
+        Lines background = Pieces();
+        Lines openanim{"[openanim]", "img=" + anim, "frames=2", "speed=50", "loops=1"};
+        Lines& section = std::string(c.section) == "background" ? background : openanim;
+        std::erase_if(section, [&](const std::string& l) { return l.rfind(std::string(c.key) + "=", 0) == 0; });
+        section.push_back(line);
+        ConfigFileMenuDialog* layout = Read(Join(Join(background, openanim), Buttons({1, 7}, 7)));
+        EXPECT_TRUE(DebugLogContains("WARNING: menu" + std::to_string(_files) + ".cfg [" + c.section + "] " + line +
+                                     " is out of"));
+        for (bool byClick : {true, false}) {
+            _listener.log.clear();
+            MenuDialog* menu = NewMenu(layout);
+            ShowAndSettle(menu);
+            ASSERT_FALSE(menu->GetButtons().empty());
+            ExpectButtonsInside(menu);
+            // A fade-in may take five seconds, and a fading menu takes no click.
+            Frames(300);
+            if (byClick) {
+                ClickButton(menu, menu->GetButtons().front()->GetID());
+            } else {
+                Key(SDLK_ESCAPE, 27);
+            }
+            Frames(300);
+            EXPECT_EQ(_cast->GetDialog(), nullptr) << (byClick ? "click" : "Esc");
+            EXPECT_FALSE(_listener.log.empty());
+            delete menu;
+        }
+    }
 }
 
 // Two buttons on the small layout: (80, 80) and (80, 120), H = 210, middle pieces at 40 to 160
@@ -347,8 +408,11 @@ TEST_F(MenuDialogTest, AMenuOpensWithWhatItsLayoutHas)
             EXPECT_EQ(_listener.log, (Log{"detached", "clicked 7 1"})) << c.name;
         } else {
             EXPECT_TRUE(menu->GetButtons().empty());
+            // Without a button to answer it, Esc still closes the menu.
             Key(SDLK_ESCAPE, 27);
             Frames(3);
+            EXPECT_EQ(_listener.log, (Log{"detached"})) << c.name;
+            EXPECT_EQ(_cast->GetDialog(), nullptr) << c.name;
         }
         delete menu;
     }
