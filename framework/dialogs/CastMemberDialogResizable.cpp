@@ -368,7 +368,34 @@ void CastMemberDialogResizable::CalculateDialogDims(int& width, int& height, int
                  height + header);
         width = std::min(width, TrimsWithin(MaxWidth, tW));
         height = std::min(height, TrimsWithin(std::max(0, MaxHeight - header), tH));
+        // The buttons keep their place above the bottom margin: the text gives way to them.
+        const int room = std::max(0, height - tH - 4 * m - bh);
+        if (th > room && _reader->GetFont()) {
+            th = CutTextToHeight(room);
+            buttonY = tH + 3 * m + th;
+        }
     }
+}
+
+int CastMemberDialogResizable::CutTextToHeight(int room)
+{
+    Font* font = _reader->GetFont();
+    const std::vector<std::string> lines = Font::SplitLines(_text);
+    std::string kept;
+    int height = 0;
+    size_t count = 0;
+    for (; count < lines.size(); ++count) {
+        const int h = font->TextDim(lines[count].empty() ? " " : lines[count]).h;
+        if (height + h > room) {
+            break;
+        }
+        kept += (count == 0 ? "" : "\n") + lines[count];
+        height += h;
+    }
+    DebugVar(0, "WARNING: Dialog %d: %d of its %d text lines fit above its buttons; the rest is cut", GetID(),
+             static_cast<int>(count), static_cast<int>(lines.size()));
+    _text = kept;
+    return height;
 }
 
 void CastMemberDialogResizable::RemoveTextLines()
@@ -402,6 +429,23 @@ int CastMemberDialogResizable::AddTextBlock(int y, int width)
     return y;
 }
 
+// Within the margins where the button fits between them, else within the body; a body cut to
+// the screen may have had no room for a layout's offsets.
+void CastMemberDialogResizable::PlaceInsideBody(DialogItem* button, int x, int y, int width)
+{
+    const int w = button->GetFrameWidth();
+    const int h = button->GetFrameHeight();
+    const int inset = TrimWidth() + _reader->GetMargin();
+    int left = inset;
+    int right = width - inset - w;
+    if (right < left) {
+        left = 0;
+        right = std::max(0, width - w);
+    }
+    const int bottom = std::max(0, GetH() - h);
+    button->Move(std::clamp(x, left, right), std::clamp(y, 0, bottom));
+}
+
 int CastMemberDialogResizable::AddButtons(int y, int width)
 {
     if (!_reader) {
@@ -428,10 +472,10 @@ int CastMemberDialogResizable::AddButtons(int y, int width)
         }
         const int bw = ButtonWidth(record);
         if (column) {
-            item->Move(_reader->GetXOffset() + (width - bw) / 2, running);
+            PlaceInsideBody(item, _reader->GetXOffset() + (width - bw) / 2, running, width);
         } else {
             x = x - bw - space;
-            item->Move(x, y);
+            PlaceInsideBody(item, x, y, width);
         }
         running = item->GetY() + record->image->GetH() + space;
         last = item;

@@ -56,6 +56,9 @@ private:
     int TrimWidth();
     int TrimHeight();
     void RemoveTextLines();
+    // Keeps the whole lines of the text that fit in room pixels; answers their height.
+    int CutTextToHeight(int room);
+    void PlaceInsideBody(DialogItem* button, int x, int y, int width);
     bool OwnsOpenAnim();
 
     std::vector<DialogItem*> _textLines;

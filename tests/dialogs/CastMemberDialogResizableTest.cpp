@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "framework/dialogs/CastMemberDialogResizable.h"
@@ -396,6 +398,106 @@ TEST_F(CastMemberDialogResizableTest, ALayoutWithErrorsOpensWithWhatItHas)
     stray->InitOpenAnim();
     EXPECT_TRUE(stray->GetButtons().empty());
     EXPECT_TRUE(DebugLogContains("is not a resizable dialog layout"));
+}
+
+// Every button lies inside the dialog, the dialog inside the screen, and Esc closes it (after its
+// fade-out, which may take five seconds).
+void ExpectUsable(CastMemberDialogResizable* dialog, RecordingListener& listener, Cast* cast,
+                  const std::function<void()>& frames)
+{
+    EXPECT_LE(dialog->GetW(), 800);
+    EXPECT_LE(dialog->GetH(), 600);
+    ASSERT_FALSE(dialog->GetButtons().empty());
+    ExpectButtonsInside(dialog);
+    listener.log.clear();
+    dialog->Show(0, 0, -1, -1, false, 0);
+    ASSERT_TRUE(dialog->IsShown());
+    frames();
+    cast->GetAnimationManager()->KeyDown(SDLK_ESCAPE, KMOD_NONE, 27);
+    frames();
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(cast->GetDialog(), nullptr);
+}
+
+// Numbers far out of their range are bounded with a warning naming the key and the value used.
+TEST_F(CastMemberDialogResizableTest, HostileNumbersAreBoundedAndTheDialogStaysUsable)
+{
+    struct Case {
+        const char* section;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"layout", "margin=2147483647"},
+        {"layout", "margin=-2147483648"},
+        {"layout", "buttonspacebetween=2147483647"},
+        {"layout", "xoffset=2147483647"},
+        {"layout", "xoffset=-2147483648"},
+        {"layout", "maxlines=-1"},
+        {"layout", "shortestfullline=99999999"},
+        {"layout", "justify=2147483647"},
+        {"background", "minsize=2147483647,2147483647"},
+        {"background", "minsize=-2147483648,-1"},
+        {"background", "shadow=-2147483648,2147483647"},
+        {"background", "fadetime=2147483647"},
+        {"openanim", "pos=2147483647,2147483647"},
+        {"openanim", "pos=-2147483648,-2147483648"},
+        {"openanim", "frames=2147483647"},
+    };
+    std::string anim = WriteStrip("hostileanim", 20, 20, {Red, Green});
+    for (const char* orientation : {"orientation=1", "orientation=2"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(orientation) + " " + c.line);
+            std::map<std::string, std::string> sections{
+                {"layout", std::string(orientation) + "\n" + WrapFont() + Buttons({_button80, _button80})},
+                {"background", ""},
+                {"openanim", "img=" + anim + "\nframes=2\nspeed=50\nloops=1\n"},
+            };
+            sections[c.section] += std::string(c.line) + "\n";
+            std::string text;
+            for (const auto& [name, body] : sections) {
+                text += "[" + name + "]\n" + body;
+            }
+            auto* dialog = Built(text + "[message]\ntext=Hello there, this is a message\n");
+            EXPECT_TRUE(DebugLogContains("WARNING: layout.cfg [" + std::string(c.section) + "] " + c.line +
+                                         " is out of"));
+            ExpectUsable(dialog, _listener, _cast, [&] { Frames(300); });
+            _cast->DestroyCastMembers();
+        }
+    }
+}
+
+// A dialog cut to the screen keeps its buttons inside it, and its text gives way to them.
+TEST_F(CastMemberDialogResizableTest, ADialogCutToTheScreenKeepsItsButtonsInside)
+{
+    std::string words;
+    for (int i = 0; i < 3000; ++i) {
+        words += i == 0 ? "word" : " word";
+    }
+    const struct {
+        const char* layout;
+        std::string text;
+    } cases[] = {
+        {"orientation=1\nxoffset=100000\n", "Hello"},
+        {"orientation=1\nxoffset=-100000\n", "Hello"},
+        {"maxlines=2147483647\nshortestfullline=0\n", words},
+        {"orientation=1\nmaxlines=2147483647\nshortestfullline=0\n", words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto* dialog = Built(std::string("[layout]\n") + c.layout + WrapFont() + Buttons({_button80, _button80}) +
+                             "[message]\ntext=" + c.text + "\n");
+        EXPECT_TRUE(DebugLogContains("does not fit the screen"));
+        int top = dialog->GetH();
+        for (DialogItem* button : dialog->GetButtons()) {
+            top = std::min(top, button->GetY());
+        }
+        // The text stands above the buttons.
+        for (DialogItem* line : dialog->GetTextLines()) {
+            EXPECT_LE(line->GetY() + line->GetTextSize().h, top);
+        }
+        ExpectUsable(dialog, _listener, _cast, [&] { Frames(300); });
+        _cast->DestroyCastMembers();
+    }
 }
 
 TEST_F(CastMemberDialogResizableTest, SetInactiveChangesTheFirstButtonOfThatIdOnly)
