@@ -15,6 +15,7 @@
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/RoundInfo.h"
+#include "tests/driver/KeyColourCheck.h"
 #include "tests/support/TestSupport.h"
 
 namespace data_testing {
@@ -120,22 +121,7 @@ SDL_Color LoadedImage::Pixel(int x, int y) const
 {
     SDL_Surface* s = _surface;
     SDL_LockSurface(s);
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    Uint32 value = 0;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        value = *p;
-        break;
-    case 2:
-        value = *reinterpret_cast<const Uint16*>(p);
-        break;
-    case 3:
-        value = SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16);
-        break;
-    default:
-        value = *reinterpret_cast<const Uint32*>(p);
-        break;
-    }
+    const Uint32 value = game_driver::RawPixel(s, x, y);
     SDL_UnlockSurface(s);
     SDL_Color c{0, 0, 0, 255};
     Uint8 a = 255;

@@ -16,6 +16,21 @@
 
 namespace game_driver {
 
+Uint32 RawPixel(SDL_Surface* s, int x, int y)
+{
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 1:
+        return *p;
+    case 2:
+        return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+        return SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16);
+    default:
+        return *reinterpret_cast<const Uint32*>(p);
+    }
+}
+
 namespace {
 
 struct Rgb {
@@ -25,22 +40,7 @@ struct Rgb {
 
 Rgb PixelOf(SDL_Surface* s, int x, int y)
 {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    Uint32 value = 0;
-    switch (s->format->BytesPerPixel) {
-    case 1:
-        value = *p;
-        break;
-    case 2:
-        value = *reinterpret_cast<const Uint16*>(p);
-        break;
-    case 3:
-        value = SDL_BYTEORDER == SDL_BIG_ENDIAN ? (p[0] << 16 | p[1] << 8 | p[2]) : (p[0] | p[1] << 8 | p[2] << 16);
-        break;
-    default:
-        value = *reinterpret_cast<const Uint32*>(p);
-        break;
-    }
+    const Uint32 value = RawPixel(s, x, y);
     Rgb c;
     SDL_GetRGB(value, s->format, &c.r, &c.g, &c.b);
     return c;

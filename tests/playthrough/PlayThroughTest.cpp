@@ -19,11 +19,16 @@
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
 #include "tests/driver/KeyColourCheck.h"
+#include "tests/playthrough/SavedGame.h"
 #include "tests/support/TestSupport.h"
 
 using game_driver::GameDriver;
 using game_driver::Playing;
 using S = OrvanScript::GameState;
+using saved_game::ExpectNoKeyColour;
+using saved_game::Logic;
+using saved_game::Seen;
+using saved_game::Stored;
 
 namespace {
 
@@ -37,59 +42,6 @@ std::string Joined(const std::vector<std::string>& lines)
         out += line + "\n";
     }
     return out;
-}
-
-// The states the script went through, for a failure message.
-std::string Seen(const GameDriver& game)
-{
-    std::string out = "states seen:";
-    for (int state : game.StatesSeen()) {
-        out += " " + std::to_string(state);
-    }
-    out += game.Running() ? "; running" : "; ended";
-    out += "; dialog " + std::to_string(game.DialogId());
-    const std::string log = game.ReadFile("debug.txt");
-    return out + "\nthe log ends:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-}
-
-OrvanGameLogic* Logic(const GameDriver& game)
-{
-    return game.Script() ? game.Script()->GetGameLogic() : nullptr;
-}
-
-// The first move the model finds, clicked gem by gem on the screen.
-void PlayFirstMove(GameDriver& game)
-{
-    OrvanGameLogic* logic = Logic(game);
-    ASSERT_NE(logic, nullptr);
-    ASSERT_FALSE(logic->_possibleMoves.empty());
-    GameBoard* board = game.Script()->_board;
-    ASSERT_NE(board, nullptr);
-    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
-        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
-        ASSERT_NE(space, nullptr);
-        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
-    }
-}
-
-// A value of a scrambled file the game wrote, read as the game reads it.
-std::string Stored(const std::string& file, const std::string& section, const std::string& key)
-{
-    const bool scrambling = ConfigFile::EncryptionOn();
-    ConfigFile::TurnEncryption(true);
-    std::string value;
-    {
-        ConfigFile stored(file);
-        value = stored.Value(section, key, "").Text();
-    }
-    ConfigFile::TurnEncryption(scrambling);
-    return value;
-}
-
-// Every screen the player meets: no picture lets its key colour through.
-void ExpectNoKeyColour(const GameDriver& game, const std::string& screen)
-{
-    EXPECT_EQ(game_driver::KeyColourLeaks(game), "") << "on " << screen;
 }
 
 } // namespace
@@ -112,7 +64,7 @@ TEST(PlayThrough, ASavedPlayerWinsARoundInTheRealProgramAndTheNextRoundAndTheRec
     EXPECT_EQ(Logic(game)->_round, 2);
     ExpectNoKeyColour(game, "the board");
 
-    PlayFirstMove(game);
+    ASSERT_TRUE(saved_game::PlayFirstMove(game)) << Seen(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdEndRound; }, 120000))
         << Seen(game);
     const int roundScore = Logic(game)->GetRoundScore();
@@ -169,7 +121,7 @@ TEST(PlayThrough, ACutProgressFileIsReportedAndKeptBesideWhenTheGameSavesOverIt)
     EXPECT_EQ(Logic(game)->_round, 4);
     EXPECT_NE(Joined(game.LogLinesWith("WARNING: tester.plre is damaged (cut short)")), "");
 
-    PlayFirstMove(game);
+    ASSERT_TRUE(saved_game::PlayFirstMove(game)) << Seen(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdEndRound; }, 120000))
         << Seen(game);
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -11,10 +13,11 @@
 #include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
+#include "tests/driver/KeyColourCheck.h"
 
 // What the play-throughs of a returning player's saved game share: the way from the menu onto
-// the saved board, the states the game went through for a failure message, and the progress
-// file read back as the game reads it.
+// the saved board, the states the game went through for a failure message, the progress file
+// read back as the game reads it, and the check that no screen shows the key colour.
 namespace saved_game {
 
 // A case's description as a test name: "the go banner" -> TheGoBanner.
@@ -89,6 +92,12 @@ inline std::string Stored(const std::string& file, const std::string& section, c
     }
     ConfigFile::TurnEncryption(scrambling);
     return value;
+}
+
+// Every screen the player meets: no picture lets its key colour through.
+inline void ExpectNoKeyColour(const game_driver::GameDriver& game, const std::string& screen)
+{
+    EXPECT_EQ(game_driver::KeyColourLeaks(game), "") << "on " << screen;
 }
 
 } // namespace saved_game

@@ -9,43 +9,16 @@
 #include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/driver/GameDriver.h"
-#include "tests/driver/KeyColourCheck.h"
+#include "tests/playthrough/SavedGame.h"
 #include "tests/support/TestSupport.h"
 
 using game_driver::GameDriver;
 using game_driver::Playing;
+using saved_game::ExpectNoKeyColour;
+using saved_game::Logic;
+using saved_game::Seen;
 
 namespace {
-
-std::string Seen(const GameDriver& game)
-{
-    std::string out = "states seen:";
-    for (int state : game.StatesSeen()) {
-        out += " " + std::to_string(state);
-    }
-    return out + "; dialog " + std::to_string(game.DialogId());
-}
-
-OrvanGameLogic* Logic(const GameDriver& game) { return game.Script() ? game.Script()->GetGameLogic() : nullptr; }
-
-void PlayFirstMove(GameDriver& game)
-{
-    OrvanGameLogic* logic = Logic(game);
-    ASSERT_NE(logic, nullptr);
-    ASSERT_FALSE(logic->_possibleMoves.empty());
-    GameBoard* board = game.Script()->_board;
-    ASSERT_NE(board, nullptr);
-    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
-        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
-        ASSERT_NE(space, nullptr);
-        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
-    }
-}
-
-void ExpectNoKeyColour(const GameDriver& game, const std::string& screen)
-{
-    EXPECT_EQ(game_driver::KeyColourLeaks(game), "") << "on " << screen;
-}
 
 // A dialog of this id has opened and finished fading in.
 bool Opened(GameDriver& game, int dialogId)
@@ -84,7 +57,7 @@ TEST(ScreenKeyColour, NoScreenFromALostRoundToTheNextLevelLetsTheKeyColourThroug
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0 && Playing(game); }, 120000)) << Seen(game);
     ExpectNoKeyColour(game, "the lost board played again");
-    PlayFirstMove(game);
+    ASSERT_TRUE(saved_game::PlayFirstMove(game)) << Seen(game);
     ASSERT_TRUE(Opened(game, OrvanScript::DialogIdEndRound)) << Seen(game);
     ExpectNoKeyColour(game, "the end of the level's last round");
 
