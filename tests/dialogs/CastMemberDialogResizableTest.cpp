@@ -401,7 +401,7 @@ TEST_F(CastMemberDialogResizableTest, ALayoutWithErrorsOpensWithWhatItHas)
 }
 
 // Every button lies inside the dialog, the dialog inside the screen, and Esc closes it (after its
-// fade-out, which may take five seconds).
+// fade-out, which may take five seconds). The closed dialog is deleted here.
 void ExpectUsable(CastMemberDialogResizable* dialog, RecordingListener& listener, Cast* cast,
                   const std::function<void()>& frames)
 {
@@ -417,6 +417,10 @@ void ExpectUsable(CastMemberDialogResizable* dialog, RecordingListener& listener
     frames();
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(cast->GetDialog(), nullptr);
+    // closed, it left the cast, which no longer deletes it
+    if (!cast->Contains(dialog)) {
+        delete dialog;
+    }
 }
 
 // Numbers far out of their range are bounded with a warning naming the key and the value used.
