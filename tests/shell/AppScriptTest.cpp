@@ -36,18 +36,26 @@ constexpr int FrameMs = 10;
 // Far more frames than any run needs; a run that gets here is stuck.
 constexpr int FrameLimit = 5000;
 
-// Holds a loading hook until the test opens it; never longer than a few seconds.
+// Waits for what another thread brings about, however busy the machine; the limit only ends a
+// run that would otherwise hang. False when it ran out.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Holds a loading hook until the test opens it.
 class Gate {
 public:
     void Close() { _open = false; }
     void Open() { _open = true; }
-    void Pass() const
-    {
-        auto until = std::chrono::steady_clock::now() + 5s;
-        while (!_open && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
+    void Pass() const { WaitUntil([this] { return _open.load(); }); }
 
 private:
     std::atomic<bool> _open{true};
@@ -204,6 +212,15 @@ int FlowFramework::LoadGameResources(bool threaded)
     return gameResult;
 }
 
+// The game visit waits until the game load the menu started has ended: a busy machine may not
+// have finished it there, and the next visit of the menu would then rightly start no second one.
+void GameWaitsForTheMenusGameLoad(FlowScript& s, int state)
+{
+    if (state == AppStateGameFirst && s._gameLoadingThread) {
+        EXPECT_TRUE(WaitUntil([&s] { return !s._gameLoadingThread->IsRunning(); })) << "the game load never ended";
+    }
+}
+
 const std::vector<int> MenuRun = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100, 12, 13, 14, 6, 7, 15, 16, 17};
 const std::vector<int> NoMenuRun = {0, 1, 2, 3, 4, 5, 10, 11, 100, 12, 13, 14, 6, 15, 16, 17};
 
@@ -286,17 +303,7 @@ TEST_P(AppScriptRunTest, OneRunVisitsTheShellsStatesAndLoadsWhereItMay)
         Splash("nomenu=1\r\n");
     }
     Make().gameResult = c.gameResult;
-    // The menu's game load must be over before the menu comes again, or a busy machine would
-    // find it still running there and rightly start no second one.
-    app->afterInit = [](FlowFramework& frame) {
-        frame.script->onState = [](FlowScript& s, int state) {
-            const auto until = std::chrono::steady_clock::now() + 5s;
-            while (state == AppStateGameFirst && s._gameLoadingThread && s._gameLoadingThread->IsRunning() &&
-                   std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(1ms);
-            }
-        };
-    };
+    app->afterInit = [](FlowFramework& frame) { frame.script->onState = GameWaitsForTheMenusGameLoad; };
     ASSERT_EQ(Run(), 0);
     FlowScript& script = Script();
     EXPECT_EQ(script.Path(), c.path);
@@ -368,6 +375,7 @@ TEST_F(AppScriptTest, EveryGameLoadingThreadsResultIsLogged)
         SCOPED_TRACE(result);
         Settings(true);
         Make().gameResult = result;
+        app->afterInit = [](FlowFramework& frame) { frame.script->onState = GameWaitsForTheMenusGameLoad; };
         ASSERT_EQ(Run(), 0);
         const std::string line =
             result > 0 ? "GAME loaded resources: 5" : "GAME failed to load some resources: -3";
@@ -446,6 +454,8 @@ public:
         return false;
     }
     std::string GetUpdaterResponse() override { return _answer; }
+    // Its own work runs on a thread that a busy machine may not have run yet.
+    bool WaitForCheck() { return WaitUntil([this] { return !WebUpdater::IsRunning(); }); }
 
     std::atomic<bool> held{false};
 
@@ -480,7 +490,14 @@ TEST_F(AppScriptTest, TheMenuTakesTheUpdateChecksAnswerOnceItHasEnded)
         Make();
         const Case* current = &c;
         app->afterInit = [current](FlowFramework& frame) {
-            frame._webUpdater = new ScriptedUpdater(&frame, current->answer, current->connected);
+            auto* updater = new ScriptedUpdater(&frame, current->answer, current->connected);
+            frame._webUpdater = updater;
+            // Whether the menu takes the answer once the check has ended, not how soon it ends.
+            frame.script->onState = [updater, &frame](FlowScript&, int state) {
+                if (state == AppStateSplashOut && frame._webUpdater == updater) {
+                    EXPECT_TRUE(updater->WaitForCheck()) << "the check never ended";
+                }
+            };
         };
         ASSERT_EQ(Run(), 0);
         EXPECT_EQ(Script().notices, c.notices);
@@ -507,6 +524,7 @@ TEST_F(AppScriptTest, AnUpdateCheckStillRunningIsLeftToTheNextVisitOfTheMenu)
             }
             if (state == AppStateGameFirst) {
                 updater->held = false;
+                EXPECT_TRUE(updater->WaitForCheck()) << "the check never ended";
             }
         };
     };
