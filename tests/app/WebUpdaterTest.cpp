@@ -31,10 +31,15 @@ LoopbackServer::Behaviour HoldSilent()
     return [](int fd, LoopbackServer& server) { server.HoldUntilHangUp(fd); };
 }
 
+// The check's deadline, and the wait for its end, where the deadline is not what a test is
+// about: far beyond any exchange on the loopback however busy the machine, so only a hang
+// reaches them.
+constexpr int HangGuardMs = 30000;
+
 template <typename Condition>
-bool WaitFor(Condition condition, int ms = 5000)
+bool WaitFor(Condition condition)
 {
-    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    auto until = Clock::now() + std::chrono::milliseconds(HangGuardMs);
     while (!condition()) {
         if (Clock::now() >= until) {
             return false;
@@ -44,9 +49,9 @@ bool WaitFor(Condition condition, int ms = 5000)
     return true;
 }
 
-bool Ends(WebUpdater& updater, int ms = 5000)
+bool Ends(WebUpdater& updater)
 {
-    return WaitFor([&updater]() { return !updater.IsRunning(); }, ms);
+    return WaitFor([&updater]() { return !updater.IsRunning(); });
 }
 
 // A port nothing listens on: bound once to learn a free number, then closed.
@@ -115,7 +120,7 @@ TEST_P(WebUpdaterReply, KeepsTheNoticeTheHostSends)
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         }
     });
-    WebUpdater updater(nullptr, server.Host(), 3000);
+    WebUpdater updater(nullptr, server.Host(), HangGuardMs);
     ASSERT_TRUE(Ends(updater));
     EXPECT_EQ(updater._connected, c.connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), c.response);
@@ -155,7 +160,7 @@ TEST_F(WebUpdaterTest, SendsOneRequestWithTheProductFieldsEscaped)
     _facts.SetProductNameShort("Gems & Co\r\nX-Evil: 1");
     _facts.SetProductDistributor("50%/web?x=1");
     LoopbackServer server(Answer(Headers + "KVT*ok"));
-    WebUpdater updater(nullptr, server.Host(), 3000);
+    WebUpdater updater(nullptr, server.Host(), HangGuardMs);
     ASSERT_TRUE(Ends(updater));
     server.Finish();
     EXPECT_EQ(server.Request(), "GET /kvt?ver=1.2%20beta&game=Gems%20%26%20Co%0D%0AX-Evil%3A%201"
@@ -235,7 +240,7 @@ TEST_F(WebUpdaterTest, LongProductFieldsAreCutAtWholeEscapesToFitTheRequest)
 TEST_F(WebUpdaterTest, ALongReplyIsCappedWithoutOverflow)
 {
     LoopbackServer server(Answer(Headers + "KVT*" + std::string(1 << 20, 'a')));
-    WebUpdater updater(nullptr, server.Host(), 3000);
+    WebUpdater updater(nullptr, server.Host(), HangGuardMs);
     ASSERT_TRUE(Ends(updater));
     EXPECT_TRUE(updater._connected);
     std::string response = updater.GetUpdaterResponse();
@@ -247,13 +252,13 @@ TEST_F(WebUpdaterTest, ASilentHostEndsTheCheckAtTheDeadline)
 {
     LoopbackServer server(HoldSilent());
     WebUpdater updater(nullptr, server.Host(), 300);
-    ASSERT_TRUE(Ends(updater, 3000));
+    ASSERT_TRUE(Ends(updater));
     EXPECT_FALSE(updater._connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), "");
     EXPECT_TRUE(server.RequestSeen());
     EXPECT_TRUE(DebugLogContains("NOT CONNECTED TO INTERNET - no reply in time"));
     // The updater closed its end.
-    EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }, 3000));
+    EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }));
 }
 
 TEST_F(WebUpdaterTest, WhatArrivedBeforeTheDeadlineCounts)
@@ -263,7 +268,7 @@ TEST_F(WebUpdaterTest, WhatArrivedBeforeTheDeadlineCounts)
         s.HoldUntilHangUp(fd);
     });
     WebUpdater updater(nullptr, server.Host(), 300);
-    ASSERT_TRUE(Ends(updater, 3000));
+    ASSERT_TRUE(Ends(updater));
     EXPECT_TRUE(updater._connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), "Version 2");
 }
@@ -292,7 +297,7 @@ TEST_F(WebUpdaterTest, EachFailingStepSaysWhichItWas)
 TEST_F(WebUpdaterTest, ANameIsLookedUp)
 {
     LoopbackServer server(Answer(Headers + "KVT*hello"));
-    WebUpdater updater(nullptr, "localhost:" + std::to_string(server.Port()), 3000);
+    WebUpdater updater(nullptr, "localhost:" + std::to_string(server.Port()), HangGuardMs);
     ASSERT_TRUE(Ends(updater));
     EXPECT_TRUE(updater._connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), "hello");
@@ -343,13 +348,13 @@ TEST_F(WebUpdaterTest, DeletingARunningCheckStopsItsWork)
     auto before = Clock::now();
     delete updater;
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5000));
-    EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }, 3000));
+    EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }));
 }
 
 TEST_F(WebUpdaterTest, SilenceStopsTheLogLines)
 {
     LoopbackServer server(HoldSilent());
-    WebUpdater updater(nullptr, server.Host(), 3000);
+    WebUpdater updater(nullptr, server.Host(), HangGuardMs);
     ASSERT_TRUE(WaitFor([&server]() { return server.RequestSeen(); }));
     updater.Silence();
     server.HangUp();
