@@ -33,8 +33,11 @@ using testing_support::WriteFile;
 namespace {
 
 constexpr int FrameMs = 10;
-// Far more frames than any run needs; a run that gets here is stuck.
+// Far more frames than any run needs; a run that gets here is stuck. Frames spent while a
+// loading thread works do not count, for a busy machine may give it little time; a thread that
+// never ends meets the real-time limit.
 constexpr int FrameLimit = 5000;
+constexpr auto RealTimeLimit = 60s;
 
 // Waits for what another thread brings about, however busy the machine; the limit only ends a
 // run that would otherwise hang. False when it ran out.
@@ -77,7 +80,8 @@ public:
     bool OnInit(int argc, char** argv) override;
     void DoIt() override
     {
-        if (++frames > FrameLimit) {
+        frames += ResourcesLoading() ? 0 : 1;
+        if (frames > FrameLimit || std::chrono::steady_clock::now() > realLimit) {
             Application::Quit(-99);
             return;
         }
@@ -85,6 +89,7 @@ public:
         Framework::DoIt();
     }
     int LoadGameResources(bool threaded) override;
+    bool ResourcesLoading() const;
 
     FakeTicks* ticks = nullptr;
     std::unique_ptr<FlowScript> script;
@@ -92,6 +97,7 @@ public:
     std::function<void(FlowFramework&)> afterInit;
     std::thread::id mainThread = std::this_thread::get_id();
     int frames = 0;
+    const std::chrono::steady_clock::time_point realLimit = std::chrono::steady_clock::now() + RealTimeLimit;
     int gameResult = 5;
     Gate gameGate;
     std::mutex lock;
@@ -201,6 +207,8 @@ bool FlowFramework::OnInit(int argc, char** argv)
     }
     return true;
 }
+
+bool FlowFramework::ResourcesLoading() const { return script && script->ResourcesLoading(); }
 
 int FlowFramework::LoadGameResources(bool threaded)
 {
