@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "framework/shell/AppScript.h"
@@ -85,6 +86,17 @@ inline double CpuSeconds()
         return -1;
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Voluntary and forced context switches of every thread of the process so far; -1 when they
+// cannot be read.
+inline long ContextSwitches()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) {
+        return -1;
+    }
+    return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
 // A fresh game directory under the system's temporary folder; removed by the caller.

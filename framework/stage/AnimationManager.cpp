@@ -12,6 +12,7 @@
 #include "framework/stage/StageListeners.h"
 #include "framework/stage/StageScript.h"
 #include "framework/runtime/Ticks.h"
+#include "framework/platform/DisplayWait.h"
 
 AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fullScreen)
     : Canvas(screen), _fullScreen(fullScreen), _host(host)
@@ -114,6 +115,7 @@ void AnimationManager::RepaintAll(bool)
 
 void AnimationManager::DoIt()
 {
+    _frameStartTicks = Ticks::Now();
     Canvas* paint = GetPaintCanvas();
     bool backBuffer = paint != this;
     bool quiet = !_repaintAllQueued && !_modeChangePending && !(_pendingCast && _pendingCast != _cast);
@@ -196,32 +198,43 @@ void AnimationManager::Present(bool backBuffer)
             Flip();
         }
         _backBuffer->ClearDirtyRects();
-        return;
+    } else {
+        UpdateRects();
     }
-    UpdateRects();
+    WaitAfterFrame();
+}
+
+void AnimationManager::WaitAfterFrame()
+{
     if (_yield) {
         _yield();
         return;
     }
     // On injected time a wait would only slow the caller down.
-    // Only a quiet frame looks for what is due next; a painting frame keeps the plain yield.
-    const unsigned int wait = (Ticks::IsReplaced() || !_quiet) ? 0 : IdleWaitMs(true, NextDueMs());
-    if (wait == 0) {
+    if (Ticks::IsReplaced()) {
         SDL_Delay(1);
-    } else {
-        WaitForInput(wait);
+        return;
+    }
+    // Only a quiet frame looks for what is due next.
+    const FrameWait wait = PlanFrameWait(_quiet, _quiet ? NextDueMs() : -1, Ticks::Now() - _frameStartTicks);
+    if (wait.untilInput) {
+        WaitForInput(wait.ms);
+    } else if (wait.ms > 0) {
+        SDL_Delay(wait.ms);
     }
 }
 
-unsigned int AnimationManager::IdleWaitMs(bool quiet, int nextDueMs)
+AnimationManager::FrameWait AnimationManager::PlanFrameWait(bool quiet, int nextDueMs, unsigned int frameMs)
 {
+    FrameWait wait;
     if (!quiet) {
-        return 0;
+        wait.ms = frameMs >= DisplayRefreshMs ? 0 : DisplayRefreshMs - frameMs;
+        return wait;
     }
-    if (nextDueMs < 0) {
-        return IdleWaitCapMs;
-    }
-    return std::min(static_cast<unsigned int>(nextDueMs), IdleWaitCapMs);
+    wait.untilInput = true;
+    // Something due now still gets a millisecond: a due that stays at 0 would spin the loop.
+    wait.ms = nextDueMs < 0 ? IdleWaitCapMs : std::clamp(static_cast<unsigned int>(nextDueMs), 1u, IdleWaitCapMs);
+    return wait;
 }
 
 int AnimationManager::NextDueMs()
@@ -282,14 +295,25 @@ bool AnimationManager::OnlyStillCursor(const std::vector<Rectangle*>& list)
 void AnimationManager::WaitForInput(unsigned int ms)
 {
     const Uint32 start = SDL_GetTicks();
+    const int display = DisplayWait::ConnectionFd();
     SDL_Event event;
-    do {
-        SDL_Delay(1);
+    for (;;) {
+        // Xlib may already hold events it read off the connection, which then stays silent:
+        // they are taken before any sleep on it.
         SDL_PumpEvents();
         if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
             return;
         }
-    } while (SDL_GetTicks() - start < ms);
+        const Uint32 waited = SDL_GetTicks() - start;
+        if (waited >= ms) {
+            return;
+        }
+        if (display >= 0) {
+            DisplayWait::WaitReadable(display, ms - waited);
+        } else {
+            SDL_Delay(1);
+        }
+    }
 }
 
 void AnimationManager::ProcessDirtyRects(bool backBuffer)

@@ -106,16 +106,28 @@ public:
     bool MasterInput() const { return _masterInput; }
     void SetVideoMemThreshold(Uint32 kilobytes) { _videoMemThreshold = kilobytes; }
 
-    // What a frame does to give the processor back after sending its rectangles; 1 ms of sleep
-    // unless replaced (tests and benchmarks step frames without sleeping).
+    // What a frame does to give the processor back after sending its rectangles; on the real
+    // clock, the wait of PlanFrameWait, unless replaced (tests and benchmarks step frames
+    // without sleeping).
     void SetFrameYield(std::function<void()> yield) { _yield = std::move(yield); }
 
+    // Frames paint at most once per display refresh (about 60 a second): motion runs on the
+    // game clock, so more frames would change nothing but cost.
+    static constexpr unsigned int DisplayRefreshMs = 17;
     // The longest a quiet frame waits for input on the real clock before the next frame runs:
-    // a change nothing announces (a script polling the clock) shows at most this much later.
-    static constexpr unsigned int IdleWaitCapMs = 10;
-    // How long the loop may wait for input after a frame: nothing unless the frame was quiet,
-    // else until the next due (-1 for none), never past the cap.
-    static unsigned int IdleWaitMs(bool quiet, int nextDueMs);
+    // a change nothing announces (a script polling the clock) shows at most a refresh later.
+    static constexpr unsigned int IdleWaitCapMs = DisplayRefreshMs;
+    struct FrameWait {
+        unsigned int ms = 0;
+        // Input ends the wait early; else it is slept out.
+        bool untilInput = false;
+        bool operator==(const FrameWait&) const = default;
+    };
+    // What the loop does after a frame that has run for frameMs: a quiet frame waits for input
+    // until the next due (-1 for none), at least 1 ms and never past the cap; a painting frame
+    // sleeps out the rest of its refresh, input or not (what comes meanwhile is taken by the
+    // next frame).
+    static FrameWait PlanFrameWait(bool quiet, int nextDueMs, unsigned int frameMs);
     // The last frame took no input, ran no fade, switched no cast, repainted nothing but the
     // cursor where it stood before, in the frame it showed before.
     bool LastFrameQuiet() const { return _quiet; }
@@ -134,8 +146,11 @@ private:
     void DiscardEvents();
     // Nothing to paint beyond the cursor's spot, and the cursor where and as it was.
     bool OnlyStillCursor(const std::vector<Rectangle*>& list);
-    // Returns when an event is queued or ms have passed, whichever comes first.
+    // Returns when an event is queued or ms have passed, whichever comes first: asleep on the
+    // display connection where there is one, else looking every millisecond.
     void WaitForInput(unsigned int ms);
+    // After the frame's rectangles went to the display.
+    void WaitAfterFrame();
 
     Canvas* _backBuffer = nullptr;
     Canvas* _fadeCanvas = nullptr;
@@ -174,6 +189,7 @@ private:
     // Counts fade starts, so a fade started from the cue of an ending one is not cleared by it.
     unsigned int _fadeGeneration = 0;
     bool _quiet = false;
+    Uint32 _frameStartTicks = 0;
     Rectangle _lastCursorRect;
     int _lastCursorFrame = -1;
     Uint32 _cursorFrameTicks = 0;

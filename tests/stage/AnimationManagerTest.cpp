@@ -278,16 +278,32 @@ TEST_F(AnimationManagerTest, EachFrameTicksTheTimersThenTheScriptThenTheMembers)
 
 } // namespace
 
-TEST(AnimationManagerPacing, AQuietFrameWaitsUntilTheNextDueButNeverPastTheCap)
+TEST(AnimationManagerPacing, AQuietFrameWaitsForInputUntilTheNextDueAndAPaintingFrameSleepsOutItsRefresh)
 {
+    using Wait = AnimationManager::FrameWait;
     const unsigned int cap = AnimationManager::IdleWaitCapMs;
+    const unsigned int refresh = AnimationManager::DisplayRefreshMs;
     struct Case {
         bool quiet;
         int nextDue;
-        unsigned int wait;
-    } cases[] = {{false, -1, 0}, {false, 500, 0}, {true, -1, cap}, {true, 0, 0}, {true, 3, 3}, {true, 5000, cap}};
+        unsigned int frameMs;
+        Wait wait;
+    } cases[] = {
+        // Painting: the rest of the refresh, whatever is due; nothing once the frame has used it up.
+        {false, -1, 0, {refresh, false}},
+        {false, 500, 5, {refresh - 5, false}},
+        {false, 2, refresh, {0, false}},
+        {false, -1, refresh + 40, {0, false}},
+        // Quiet: input or the next due, never past the cap, never a wait of nothing.
+        {true, -1, 0, {cap, true}},
+        {true, 0, 0, {1, true}},
+        {true, 3, 9, {3, true}},
+        {true, 5000, 0, {cap, true}},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(AnimationManager::IdleWaitMs(c.quiet, c.nextDue), c.wait) << c.quiet << " " << c.nextDue;
+        const Wait wait = AnimationManager::PlanFrameWait(c.quiet, c.nextDue, c.frameMs);
+        EXPECT_EQ(wait, c.wait) << c.quiet << " " << c.nextDue << " " << c.frameMs << ": " << wait.ms << " "
+                                << wait.untilInput;
     }
 }
 
