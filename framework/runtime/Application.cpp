@@ -34,7 +34,9 @@ Application::Application() : MessageHandler(nullptr)
     if (!Ticks::IsReplaced()) {
         _seed += std::random_device{}();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == -1) {
+    // No SDL timer subsystem: its thread wakes every millisecond for callbacks the engine never
+    // registers (its timers run on the game clock), and ticks and delays work without it.
+    if (SDL_Init(SDL_INIT_VIDEO) == -1) {
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         AppState().quit = true;
         AppState().exitCode = -1;

@@ -514,3 +514,13 @@ TEST(MessageHandler, BuiltInIdsComeFirst)
     EXPECT_GE(first, 2u);
     EXPECT_EQ(MessageHandler::GetNextMSGID(), first + 1);
 }
+
+TEST_F(ApplicationLoop, StartsNoSdlTimerThread)
+{
+    SDL_Quit();
+    Recorder app;
+    // SDL's timer subsystem runs a thread that wakes every millisecond for callbacks the engine
+    // never uses: an idle game would never sleep. Ticks and delays need no subsystem.
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_TIMER), 0u);
+}
