@@ -116,13 +116,6 @@ void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int column
     }
 }
 
-namespace {
-
-struct BlitArea {
-    int sx, sy, dx, dy, w, h;
-};
-
-// The clipping of SDL_UpperBlit: the source part to the source, then to the clip rectangle.
 BlitArea ClipLikeSdl(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
                      const SDL_Rect* dstrect)
 {
@@ -164,8 +157,6 @@ BlitArea ClipLikeSdl(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst
     }
     return a;
 }
-
-} // namespace
 
 bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
                     const SDL_Rect* dstrect)
@@ -268,11 +259,12 @@ bool Blit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL
         }
         SDL_Rect from = srcrect ? *srcrect : SDL_Rect{0, 0, static_cast<Uint16>(src->w), static_cast<Uint16>(src->h)};
         SDL_Rect to = dstrect ? *dstrect : SDL_Rect{0, 0, 0, 0};
-        bool ok = OpaqueCopyBlit(copy, &from, dst, &to) || SDL_UpperBlit(copy, &from, dst, &to) == 0;
+        bool ok = OpaqueCopyBlit(copy, &from, dst, &to) || AlphaBlendBlit(copy, &from, dst, &to) ||
+                  SDL_UpperBlit(copy, &from, dst, &to) == 0;
         SDL_FreeSurface(copy);
         return ok;
     }
-    if (OpaqueCopyBlit(src, srcrect, dst, dstrect)) {
+    if (OpaqueCopyBlit(src, srcrect, dst, dstrect) || AlphaBlendBlit(src, srcrect, dst, dstrect)) {
         return true;
     }
     SDL_Rect from;

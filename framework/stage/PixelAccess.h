@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "framework/Export.h"
 #include "framework/geometry/Rectangle.h"
 
 // Raw pixel access shared by the canvas and the frame grids. Every row is reached through the
@@ -34,6 +35,14 @@ void Write(SDL_Surface* s, int x, int y, Uint32 pixel);
 void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int columns, int rows,
                bool mirrorH, bool mirrorV);
 
+struct BlitArea {
+    int sx, sy, dx, dy, w, h;
+};
+
+// The clipping of SDL_UpperBlit: the source part to the source, then to the clip rectangle.
+// srcrect null means the whole source, dstrect null the destination's corner.
+BlitArea ClipLikeSdl(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect);
+
 // The blit of SDL_UpperBlit (same clipping, same result) for the cases that are plain copies:
 // identical formats, no alpha blending, no run-length coding, nothing locked, and a colour key
 // only on 32-bit surfaces without alpha. SDL streams the opaque copy past the cache and keys
@@ -41,6 +50,14 @@ void CopyBlock(SDL_Surface* src, int left, int top, SDL_Surface* dst, int column
 // the whole source, dstrect null the destination's corner.
 bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
                     const SDL_Rect* dstrect);
+
+// The blit of SDL_UpperBlit for alpha blending between the 32-bit formats the stage draws in
+// (red, green, blue from the high byte down, with or without an alpha channel on top): a source
+// with its own alpha, or an opaque one under a surface alpha, onto a surface with or without an
+// alpha channel. Used only where the runtime's own blend has been seen to give the same bytes;
+// false leaves the blit to SDL.
+FRAMEWORK_API bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
+                                  const SDL_Rect* dstrect);
 
 // The bits SDL compares with the colour key: the whole pixel, bar an alpha channel (the
 // unused byte of a 32-bit format without alpha counts).

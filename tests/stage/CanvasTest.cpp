@@ -4,13 +4,16 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "framework/runtime/Application.h"
+#include "framework/platform/CpuFeatures.h"
 #include "framework/stage/Canvas.h"
+#include "framework/stage/PixelAccess.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
@@ -323,6 +326,116 @@ TEST_F(CanvasTest, BlitsGiveWhatSdlGivesForEveryClipping)
     SDL_Rect to = {3, -1, 0, 0};
     SDL_UpperBlit(opaque.get(), nullptr, reference.get(), &to);
     EXPECT_TRUE(SurfacesMatch(reference.get(), target.GetSurface(), 0, "whole"));
+}
+
+namespace {
+
+SDL_Surface* NewStageSurface(int w, int h, bool alpha)
+{
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                alpha ? 0xFF000000 : 0);
+}
+
+Uint32& RawAt(SDL_Surface* s, int x, int y)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// Every byte, the top one too: SDL writes it differently for each kind of blend.
+bool SameBytes(SDL_Surface* a, SDL_Surface* b)
+{
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<size_t>(a->w) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The layer over SDL2 reports 1.2.50 and later.
+bool ClassicSdl()
+{
+    return SDL_Linked_Version()->patch < 50;
+}
+
+} // namespace
+
+TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
+{
+    enum Kind { PerPixel, Surface, Both };
+    // The ends and the middle of the surface alpha first, then any.
+    const int surfaceAlphas[] = {0, 1, 127, 128, 129, 254, 255};
+    std::mt19937 rng(40);
+    auto any = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (bool hideAvx2 : {false, true}) {
+        CpuFeatures::HideAvx2(hideAvx2);
+        for (int n = 0; n < 360; ++n) {
+            const Kind kind = static_cast<Kind>(n % 3);
+            const bool targetAlpha = (n / 3) % 2 == 1;
+            const bool sourceAlpha = kind != Surface;
+            SCOPED_TRACE("case " + std::to_string(n) + (hideAvx2 ? " sse2" : "") + " kind " + std::to_string(kind) +
+                         (targetAlpha ? " onto alpha" : " onto rgb"));
+            SurfacePtr src(NewStageSurface(any(1, 70), any(1, 40), sourceAlpha));
+            SurfacePtr reference(NewStageSurface(any(1, 90), any(1, 60), targetAlpha));
+            for (int y = 0; y < src->h; ++y) {
+                for (int x = 0; x < src->w; ++x) {
+                    // Gems are mostly wholly clear or wholly opaque, with a soft rim between.
+                    int pick = any(0, 2);
+                    Uint32 a = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<Uint32>(any(0, 255));
+                    RawAt(src.get(), x, y) = (static_cast<Uint32>(rng()) & 0x00FFFFFF) | a << 24;
+                }
+            }
+            for (int y = 0; y < reference->h; ++y) {
+                for (int x = 0; x < reference->w; ++x) {
+                    RawAt(reference.get(), x, y) = static_cast<Uint32>(rng());
+                }
+            }
+            int index = n / 3;
+            int surfaceAlpha = index < 7 ? surfaceAlphas[index] : any(0, 255);
+            SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(kind == PerPixel ? 255 : surfaceAlpha));
+            SDL_Surface* copy = NewStageSurface(reference->w, reference->h, targetAlpha);
+            std::memcpy(copy->pixels, reference->pixels, static_cast<size_t>(reference->pitch) * reference->h);
+            Canvas target(copy);
+            Rectangle clip(any(-5, reference->w), any(-5, reference->h), any(0, reference->w + 5),
+                           any(0, reference->h + 5));
+            Rectangle part(any(-8, src->w), any(-8, src->h), any(0, src->w + 8), any(0, src->h + 8));
+            if (n % 5 == 0) {
+                part = Rectangle(0, 0, src->w, src->h);
+            }
+            Rectangle at(any(-src->w, reference->w), any(-src->h, reference->h), 0, 0);
+            target.SetClipRect(clip);
+            SDL_Rect sdlClip = pixels::ToSdl(clip);
+            SDL_SetClipRect(reference.get(), &sdlClip);
+            EXPECT_TRUE(target.Blit(at, src.get(), part));
+            SDL_Rect from = pixels::ToSdl(part);
+            SDL_Rect to = pixels::ToSdl(at);
+            SDL_UpperBlit(src.get(), &from, reference.get(), &to);
+            if (!SameBytes(reference.get(), target.GetSurface())) {
+                ADD_FAILURE() << "the blit differs from SDL's";
+                SurfacesMatch(reference.get(), target.GetSurface(), 0, "alpha-" + std::to_string(n));
+            }
+        }
+    }
+    CpuFeatures::HideAvx2(false);
+}
+
+TEST_F(CanvasTest, AlphaBlitsOfTheStageFormatsTakeTheFastPathOnClassicSdl)
+{
+    if (!ClassicSdl()) {
+        GTEST_SKIP() << "the layer over SDL2 blends its own way; its blits stay with it";
+    }
+    for (bool sourceAlpha : {false, true}) {
+        for (bool targetAlpha : {false, true}) {
+            SCOPED_TRACE(std::string(sourceAlpha ? "alpha" : "rgb") + " onto " + (targetAlpha ? "alpha" : "rgb"));
+            SurfacePtr src(NewStageSurface(9, 9, sourceAlpha));
+            SurfacePtr dst(NewStageSurface(9, 9, targetAlpha));
+            SDL_SetAlpha(src.get(), SDL_SRCALPHA, 100);
+            EXPECT_TRUE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
+            SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, 0);
+            EXPECT_FALSE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
+        }
+    }
 }
 
 TEST_F(CanvasTest, BlitsAtPositionsBeyondSixteenBitsDrawNothing)

@@ -1,0 +1,321 @@
+#include "framework/stage/PixelAccess.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ORVANDEL_HAS_SSE2 1
+#else
+#define ORVANDEL_HAS_SSE2 0
+#endif
+
+#include "framework/platform/CpuFeatures.h"
+
+namespace pixels {
+
+namespace {
+
+constexpr Uint32 RgbMask = 0x00FFFFFF;
+constexpr Uint32 TopMask = 0xFF000000;
+
+// A source with its own alpha keeps the destination's top byte (its alpha or its unused byte);
+// a surface alpha writes it full.
+enum class Mode { PerPixel, Surface };
+
+// The blend is d + ((s - d) * a >> 8) per channel, rounding down, with a fully opaque pixel
+// copied: that is (d * (256 - a') + s * a') >> 8 with a' = 256 for 255, which keeps every step
+// inside 16 bits unsigned.
+inline Uint32 Weight(Uint32 alpha)
+{
+    return alpha == 255 ? 256 : alpha;
+}
+
+inline Uint32 BlendPixel(Uint32 s, Uint32 d, Uint32 weight)
+{
+    const Uint32 keep = 256 - weight;
+    Uint32 rb = (((d & 0xFF00FF) * keep + (s & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+    Uint32 g = (((d & 0xFF00) * keep + (s & 0xFF00) * weight) >> 8) & 0xFF00;
+    return rb | g;
+}
+
+void BlendRowScalar(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha)
+{
+    if (mode == Mode::PerPixel) {
+        for (int i = 0; i < n; ++i) {
+            Uint32 a = in[i] >> 24;
+            if (a != 0) {
+                out[i] = BlendPixel(in[i], out[i], Weight(a)) | (out[i] & TopMask);
+            }
+        }
+        return;
+    }
+    const Uint32 weight = Weight(surfaceAlpha);
+    for (int i = 0; i < n; ++i) {
+        out[i] = BlendPixel(in[i], out[i], weight) | TopMask;
+    }
+}
+
+#if ORVANDEL_HAS_SSE2
+
+// Eight 16-bit channels of two pixels: (d * (256 - w) + s * w) >> 8.
+inline __m128i Blend16(__m128i s, __m128i d, __m128i w)
+{
+    const __m128i full = _mm_set1_epi16(256);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, w)), _mm_mullo_epi16(s, w));
+    return _mm_srli_epi16(sum, 8);
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes, as a weight.
+inline __m128i Weight16(__m128i s16)
+{
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
+}
+
+void BlendRowSse2(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(RgbMask));
+    const __m128i top = _mm_set1_epi32(static_cast<int>(TopMask));
+    const __m128i surfaceWeight = _mm_set1_epi16(static_cast<short>(Weight(surfaceAlpha)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i* at = reinterpret_cast<__m128i*>(out + i);
+        __m128i d = _mm_loadu_si128(at);
+        __m128i sl = _mm_unpacklo_epi8(s, zero);
+        __m128i sh = _mm_unpackhi_epi8(s, zero);
+        __m128i wl = surfaceWeight;
+        __m128i wh = surfaceWeight;
+        if (mode == Mode::PerPixel) {
+            // Gem corners are wholly transparent: leave them unread and unwritten.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, top), zero)) == 0xFFFF) {
+                continue;
+            }
+            wl = Weight16(sl);
+            wh = Weight16(sh);
+        }
+        __m128i lo = Blend16(sl, _mm_unpacklo_epi8(d, zero), wl);
+        __m128i hi = Blend16(sh, _mm_unpackhi_epi8(d, zero), wh);
+        __m128i blended = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
+        __m128i upper = mode == Mode::PerPixel ? _mm_and_si128(d, top) : top;
+        _mm_storeu_si128(at, _mm_or_si128(blended, upper));
+    }
+    BlendRowScalar(in + i, out + i, n - i, mode, surfaceAlpha);
+}
+
+__attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i s, __m256i d, __m256i w)
+{
+    const __m256i full = _mm256_set1_epi16(256);
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(s, w));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i Weight16Avx2(__m256i s16)
+{
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return _mm256_sub_epi16(a, _mm256_cmpeq_epi16(a, _mm256_set1_epi16(255)));
+}
+
+__attribute__((target("avx2"))) void BlendRowAvx2(const Uint32* in, Uint32* out, int n, Mode mode,
+                                                  Uint32 surfaceAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(RgbMask));
+    const __m256i top = _mm256_set1_epi32(static_cast<int>(TopMask));
+    const __m256i surfaceWeight = _mm256_set1_epi16(static_cast<short>(Weight(surfaceAlpha)));
+    int i = 0;
+    // Unpacking and packing both work within each 128-bit half, so the pixel order holds.
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        __m256i* at = reinterpret_cast<__m256i*>(out + i);
+        __m256i wl = surfaceWeight;
+        __m256i wh = surfaceWeight;
+        __m256i sl = _mm256_unpacklo_epi8(s, zero);
+        __m256i sh = _mm256_unpackhi_epi8(s, zero);
+        if (mode == Mode::PerPixel) {
+            if (_mm256_testz_si256(s, top)) {
+                continue;
+            }
+            wl = Weight16Avx2(sl);
+            wh = Weight16Avx2(sh);
+        }
+        __m256i d = _mm256_loadu_si256(at);
+        __m256i lo = Blend16Avx2(sl, _mm256_unpacklo_epi8(d, zero), wl);
+        __m256i hi = Blend16Avx2(sh, _mm256_unpackhi_epi8(d, zero), wh);
+        __m256i blended = _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
+        __m256i upper = mode == Mode::PerPixel ? _mm256_and_si256(d, top) : top;
+        _mm256_storeu_si256(at, _mm256_or_si256(blended, upper));
+    }
+    BlendRowSse2(in + i, out + i, n - i, mode, surfaceAlpha);
+}
+
+#endif
+
+using RowBlend = void (*)(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha);
+
+// The widest rows first; the narrower ones finish their tails.
+std::vector<RowBlend> Kernels()
+{
+    std::vector<RowBlend> kernels;
+#if ORVANDEL_HAS_SSE2
+    if (CpuFeatures::HasAvx2()) {
+        kernels.push_back(BlendRowAvx2);
+    }
+    kernels.push_back(BlendRowSse2);
+#endif
+    kernels.push_back(BlendRowScalar);
+    return kernels;
+}
+
+void BlendRow(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha)
+{
+#if ORVANDEL_HAS_SSE2
+    if (CpuFeatures::HasAvx2()) {
+        BlendRowAvx2(in, out, n, mode, surfaceAlpha);
+    } else {
+        BlendRowSse2(in, out, n, mode, surfaceAlpha);
+    }
+#else
+    BlendRowScalar(in, out, n, mode, surfaceAlpha);
+#endif
+}
+
+bool IsStageFormat(const SDL_PixelFormat* f)
+{
+    return f->BytesPerPixel == 4 && !f->palette && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 &&
+           f->Bmask == 0x000000FF && (f->Amask == 0 || f->Amask == TopMask);
+}
+
+// The four pairings of source and destination format the blend serves.
+int Pairing(bool sourceAlpha, bool targetAlpha)
+{
+    return (sourceAlpha ? 2 : 0) | (targetAlpha ? 1 : 0);
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+SDL_Surface* NewStageSurface(int w, int h, bool alpha)
+{
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, alpha ? TopMask : 0);
+}
+
+// Blits one strip of scrambled pixels through SDL and through each row loop and tells whether
+// every byte agrees. Each runtime blends its own way (the layer over SDL2 rounds differently and
+// treats the top byte otherwise), so the fast rows stand in only where they were seen to agree.
+// The strip's width leaves a tail to every loop.
+bool StripAgrees(bool sourceAlpha, bool targetAlpha, Uint32 surfaceAlpha, Uint32& seed)
+{
+    constexpr int W = 67;
+    constexpr int H = 4;
+    std::unique_ptr<SDL_Surface, SurfaceFree> src(NewStageSurface(W, H, sourceAlpha));
+    std::unique_ptr<SDL_Surface, SurfaceFree> viaSdl(NewStageSurface(W, H, targetAlpha));
+    if (!src || !viaSdl) {
+        return false;
+    }
+    std::vector<Uint32> before(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y) {
+        Uint32* s = Row32(src.get(), y);
+        Uint32* d = Row32(viaSdl.get(), y);
+        for (int x = 0; x < W; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            Uint32 pixel = seed;
+            if (sourceAlpha) {
+                // Every alpha meets every strip position, the transparent and opaque ends too.
+                pixel = (pixel & RgbMask) | static_cast<Uint32>((y * W + x + surfaceAlpha) & 0xFF) << 24;
+            }
+            s[x] = pixel;
+            seed = seed * 1664525u + 1013904223u;
+            d[x] = before[static_cast<size_t>(y) * W + x] = seed;
+        }
+    }
+    SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(surfaceAlpha));
+    if (SDL_UpperBlit(src.get(), nullptr, viaSdl.get(), nullptr) != 0) {
+        return false;
+    }
+    const Mode mode = sourceAlpha ? Mode::PerPixel : Mode::Surface;
+    for (RowBlend blend : Kernels()) {
+        std::vector<Uint32> rows = before;
+        for (int y = 0; y < H; ++y) {
+            Uint32* row = rows.data() + static_cast<size_t>(y) * W;
+            blend(Row32(src.get(), y), row, W, mode, surfaceAlpha);
+            if (std::memcmp(Row32(viaSdl.get(), y), row, W * sizeof(Uint32)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool PairingAgrees(bool sourceAlpha, bool targetAlpha)
+{
+    Uint32 seed = 0x2545F491u;
+    for (Uint32 alpha = 0; alpha < 256; ++alpha) {
+        // An opaque surface at full alpha between equal formats is a plain copy, not blended here.
+        if (!sourceAlpha && !targetAlpha && alpha == 255) {
+            continue;
+        }
+        if (!StripAgrees(sourceAlpha, targetAlpha, alpha, seed)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Agreement {
+    bool pairing[4];
+};
+
+bool RuntimeAgrees(int pairing)
+{
+    static const Agreement agreement = [] {
+        Agreement a{};
+        for (int i = 0; i < 4; ++i) {
+            a.pairing[i] = PairingAgrees((i & 2) != 0, (i & 1) != 0);
+        }
+        return a;
+    }();
+    return agreement.pairing[pairing];
+}
+
+} // namespace
+
+bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, const SDL_Rect* dstrect)
+{
+    if (!src || !dst || src == dst || !src->pixels || !dst->pixels || src->locked || dst->locked) {
+        return false;
+    }
+    if (((src->flags | dst->flags) & (SDL_HWSURFACE | SDL_RLEACCEL)) || (src->flags & SDL_RLEACCELOK)) {
+        return false;
+    }
+    if (!(src->flags & SDL_SRCALPHA) || (src->flags & SDL_SRCCOLORKEY)) {
+        return false;
+    }
+    if (!IsStageFormat(src->format) || !IsStageFormat(dst->format)) {
+        return false;
+    }
+    const bool sourceAlpha = src->format->Amask != 0;
+    const bool targetAlpha = dst->format->Amask != 0;
+    const Uint32 surfaceAlpha = src->format->alpha;
+    if (!sourceAlpha && !targetAlpha && surfaceAlpha == SDL_ALPHA_OPAQUE) {
+        return false;
+    }
+    if (!RuntimeAgrees(Pairing(sourceAlpha, targetAlpha))) {
+        return false;
+    }
+    BlitArea a = ClipLikeSdl(src, srcrect, dst, dstrect);
+    if (a.w <= 0 || a.h <= 0) {
+        return true;
+    }
+    const Mode mode = sourceAlpha ? Mode::PerPixel : Mode::Surface;
+    for (int i = 0; i < a.h; ++i) {
+        BlendRow(Row32(src, a.sy + i) + a.sx, Row32(dst, a.dy + i) + a.dx, a.w, mode, surfaceAlpha);
+    }
+    return true;
+}
+
+} // namespace pixels
