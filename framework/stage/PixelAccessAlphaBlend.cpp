@@ -90,8 +90,14 @@ void BlendRowSse2(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfac
         __m128i wl = surfaceWeight;
         __m128i wh = surfaceWeight;
         if (mode == Mode::PerPixel) {
-            // Gem corners are wholly transparent: leave them unread and unwritten.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, top), zero)) == 0xFFFF) {
+            // Gem corners are wholly transparent: leave them unwritten.
+            __m128i alpha = _mm_and_si128(s, top);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+                continue;
+            }
+            // Their cores are wholly opaque: a copy of the colour.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, top)) == 0xFFFF) {
+                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(s, rgb), _mm_and_si128(d, top)));
                 continue;
             }
             wl = Weight16(sl);
@@ -137,6 +143,11 @@ __attribute__((target("avx2"))) void BlendRowAvx2(const Uint32* in, Uint32* out,
         __m256i sh = _mm256_unpackhi_epi8(s, zero);
         if (mode == Mode::PerPixel) {
             if (_mm256_testz_si256(s, top)) {
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, top), top)) == -1) {
+                __m256i d = _mm256_loadu_si256(at);
+                _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(s, rgb), _mm256_and_si256(d, top)));
                 continue;
             }
             wl = Weight16Avx2(sl);
@@ -225,8 +236,14 @@ bool StripAgrees(bool sourceAlpha, bool targetAlpha, Uint32 surfaceAlpha, Uint32
             seed = seed * 1664525u + 1013904223u;
             Uint32 pixel = seed;
             if (sourceAlpha) {
-                // Every alpha meets every strip position, the transparent and opaque ends too.
-                pixel = (pixel & RgbMask) | static_cast<Uint32>((y * W + x + surfaceAlpha) & 0xFF) << 24;
+                // Every alpha over the strips, then runs of wholly clear and wholly opaque
+                // pixels as wide as the widest loop.
+                Uint32 a = (y * 32 + x + surfaceAlpha) & 0xFF;
+                if (x >= 32) {
+                    Uint32 run = (static_cast<Uint32>(x - 32) / 8 + y + surfaceAlpha) % 3;
+                    a = run == 0 ? 0 : run == 1 ? 255 : a;
+                }
+                pixel = (pixel & RgbMask) | a << 24;
             }
             s[x] = pixel;
             seed = seed * 1664525u + 1013904223u;

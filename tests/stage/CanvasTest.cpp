@@ -379,9 +379,13 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
             SurfacePtr src(NewStageSurface(any(1, 70), any(1, 40), sourceAlpha));
             SurfacePtr reference(NewStageSurface(any(1, 90), any(1, 60), targetAlpha));
             for (int y = 0; y < src->h; ++y) {
-                for (int x = 0; x < src->w; ++x) {
-                    // Gems are mostly wholly clear or wholly opaque, with a soft rim between.
-                    int pick = any(0, 2);
+                // Gems are mostly runs of wholly clear or wholly opaque pixels, with a soft rim.
+                int pick = 0;
+                for (int x = 0, run = 0; x < src->w; ++x, --run) {
+                    if (run <= 0) {
+                        pick = any(0, 2);
+                        run = any(1, 12);
+                    }
                     Uint32 a = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<Uint32>(any(0, 255));
                     RawAt(src.get(), x, y) = (static_cast<Uint32>(rng()) & 0x00FFFFFF) | a << 24;
                 }
