@@ -59,11 +59,12 @@ void BlendRowScalar(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surf
 
 #if ORVANDEL_HAS_SSE2
 
-// Eight 16-bit channels of two pixels: (d * (256 - w) + s * w) >> 8.
+// Eight 16-bit channels of two pixels: (d * (256 - w) + s * w) >> 8, taken as
+// (d << 8) + (s - d) * w. The steps wrap in 16 bits, but the sum they come to never leaves
+// 0..65280, so it comes out exact.
 inline __m128i Blend16(__m128i s, __m128i d, __m128i w)
 {
-    const __m128i full = _mm_set1_epi16(256);
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, w)), _mm_mullo_epi16(s, w));
+    __m128i sum = _mm_add_epi16(_mm_slli_epi16(d, 8), _mm_mullo_epi16(_mm_sub_epi16(s, d), w));
     return _mm_srli_epi16(sum, 8);
 }
 
@@ -114,8 +115,7 @@ void BlendRowSse2(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfac
 
 __attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i s, __m256i d, __m256i w)
 {
-    const __m256i full = _mm256_set1_epi16(256);
-    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(s, w));
+    __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(d, 8), _mm256_mullo_epi16(_mm256_sub_epi16(s, d), w));
     return _mm256_srli_epi16(sum, 8);
 }
 
@@ -181,16 +181,12 @@ std::vector<RowBlend> Kernels()
     return kernels;
 }
 
-void BlendRow(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha)
+RowBlend FastestKernel()
 {
 #if ORVANDEL_HAS_SSE2
-    if (CpuFeatures::HasAvx2()) {
-        BlendRowAvx2(in, out, n, mode, surfaceAlpha);
-    } else {
-        BlendRowSse2(in, out, n, mode, surfaceAlpha);
-    }
+    return CpuFeatures::HasAvx2() ? BlendRowAvx2 : BlendRowSse2;
 #else
-    BlendRowScalar(in, out, n, mode, surfaceAlpha);
+    return BlendRowScalar;
 #endif
 }
 
@@ -329,8 +325,9 @@ bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
         return true;
     }
     const Mode mode = sourceAlpha ? Mode::PerPixel : Mode::Surface;
+    const RowBlend blend = FastestKernel();
     for (int i = 0; i < a.h; ++i) {
-        BlendRow(Row32(src, a.sy + i) + a.sx, Row32(dst, a.dy + i) + a.dx, a.w, mode, surfaceAlpha);
+        blend(Row32(src, a.sy + i) + a.sx, Row32(dst, a.dy + i) + a.dx, a.w, mode, surfaceAlpha);
     }
     return true;
 }
