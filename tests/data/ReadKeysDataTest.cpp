@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -11,26 +11,25 @@
 #include "DataSetSupport.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/Skin.h"
 #include "framework/dialogs/SkinTiled.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/shell/ConfigFileHighScores.h"
 #include "framework/shell/OptionsDialog.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/ShellDialogId.h"
-#include "framework/stage/AnimationManager.h"
 #include "framework/stage/Canvas.h"
-#include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/flow/LevelDialog.h"
-#include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
+#include "tests/driver/GameDriver.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using testing_support::WriteFile;
+using game_driver::GameDriver;
 
 // One lookup of a key that a shipped file does not give, as the store logs it.
 struct Miss {
@@ -172,87 +171,96 @@ int KeyHolesIn(Image* background)
     return holes;
 }
 
-// The program on the shipped data set with the misses of its readers observed.
+// The engine reads the skin's settings once per process, for every label of every dialog. A test
+// before the walk may have read them in its own folder, and then no twin of them comes in the
+// walk's: the store itself tells whether a reader of the game opened them.
+const char* const kSkinSettings = "cfg/skin.cfg";
+
+// The program on the shipped data set, run as a new player's first start with the misses of its
+// readers observed.
 class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data_testing::CopyDataSetHere();
         {
             std::lock_guard<std::mutex> hold(g_missesLock);
             g_misses.clear();
         }
         ConfigFile::SetMissObserver(RecordMiss);
-        WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\nallowloadingthread=0\r\n");
-        // A player who has not played yet, so that the opening story and the tutorial hints come.
-        WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=Comet\r\n[players]\r\nComet=1\r\n");
-        app = std::make_unique<OrvanApp>();
-        ASSERT_TRUE(app->OnInit(0, nullptr));
-        script = app->GetOrvanScript();
-        ASSERT_NE(script, nullptr);
     }
     void TearDown() override
     {
-        app.reset();
+        game.reset();
         ConfigFile::SetMissObserver(nullptr);
     }
-    void Run(int frames)
+    void Start()
     {
-        for (int i = 0; i < frames; ++i) {
-            ticks.Advance(10);
-            app->DoIt();
-        }
+        game = std::make_unique<GameDriver>(testing_support::TestDir() + "/game");
+        // A player who has not played yet, so that the opening story and the tutorial hints come.
+        game_driver::WriteNewPlayer(*game, "Comet");
+        game->SetConfigValue("game.cfg", "game", "allowloadingthread", "0");
+        ASSERT_TRUE(game->Start());
+        script = game->Script();
+        ASSERT_NE(script, nullptr);
     }
-    bool RunUntil(const std::function<bool()>& done, int frames = 5000)
+    bool RunUntilState(int state)
     {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Run(1);
-        }
-        return done();
-    }
-    bool RunUntilState(int state) { return RunUntil([&] { return script->GetState() == state; }); }
-    int DialogUp()
-    {
-        auto* dialog = dynamic_cast<CastMemberDialog*>(app->_animationManager->GetCast()->GetDialog());
-        return dialog ? dialog->GetID() : 0;
+        return game->RunUntil([&] { return script->GetState() == state; }, 50000);
     }
     // The first board's tutorial balloons come whenever play resumes; each is read and closed.
     void CloseHint()
     {
-        if (DialogUp() == OrvanScript::DialogIdHint) {
+        if (game->DialogId() == OrvanScript::DialogIdHint) {
             script->CloseDialogs();
-            Run(1);
+            game->Step();
         }
     }
     bool DialogComes(int id)
     {
-        return RunUntil(
+        return game->RunUntil(
             [&] {
                 if (id != OrvanScript::DialogIdHint) {
                     CloseHint();
                 }
-                return DialogUp() == id;
+                return game->DialogId() == id;
             },
-            500);
+            5000);
     }
     void CloseMenuDialogs()
     {
-        app->_animationManager->GetCast()->ForceDialogsDispose();
-        Run(10);
+        game->DisposeDialogs();
+        game->Run(100);
     }
+    // Every screen of the menu and of a first game opens; every key their readers ask for is in
+    // the shipped files but those that are optional by design.
+    void Walk();
+    // The skin's settings, read as another test of this process would have read them first.
+    static void ReadSkinSettingsElsewhere();
 
-    testing_support::FakeTicks ticks{1000};
-    std::unique_ptr<OrvanApp> app;
+    std::unique_ptr<GameDriver> game;
     OrvanScript* script = nullptr;
 };
 
-// Every screen of the menu and of a first game opens; every key their readers ask for is in
-// the shipped files but those that are optional by design.
-TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
+void ProgramWalk::ReadSkinSettingsElsewhere()
 {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    testing_support::CopyFromData(kSkinSettings);
+    {
+        Skin skin;
+        std::lock_guard<std::mutex> hold(Skin::ConfigLock());
+        skin.GetConfigFile();
+    }
+    std::filesystem::current_path(before);
+}
+
+void ProgramWalk::Walk()
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(RunUntilState(AppStateMenuReady)) << "the splash ends in the menu";
-    ASSERT_NE(app->_animationManager->GetCast()->GetBackground(), nullptr) << "the menu has its picture";
-    EXPECT_EQ(KeyHolesIn(app->_animationManager->GetCast()->GetBackground()), 0) << "the menu background";
+    ASSERT_NE(game->Background(), nullptr) << "the menu has its picture";
+    EXPECT_EQ(KeyHolesIn(game->Background()), 0) << "the menu background";
 
     script->ShowOptions();
     EXPECT_TRUE(DialogComes(DialogIdOptions));
@@ -281,15 +289,18 @@ TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
     EXPECT_TRUE(DialogComes(DialogIdUpdateNotice));
 
     script->ChangeState(AppStateMenuReady);
-    Run(10);
+    game->Run(100);
     script->ButtonClicked(MenuButtonStartFirst, 1);
     ASSERT_TRUE(RunUntilState(OrvanScript::GameStateIntroDialog)) << "the opening story";
     script->DialogButtonClicked(OrvanScript::DialogIdLevel, LevelDialog::ContinueButtonId, 0);
-    ASSERT_TRUE(RunUntil([&] {
-        CloseHint();
-        return script->GetState() == OrvanScript::GameStatePlay;
-    })) << "the first board";
-    EXPECT_EQ(KeyHolesIn(app->_animationManager->GetCast()->GetBackground()), 0) << "the first level's background";
+    ASSERT_TRUE(game->RunUntil(
+        [&] {
+            CloseHint();
+            return script->GetState() == OrvanScript::GameStatePlay;
+        },
+        50000))
+        << "the first board";
+    EXPECT_EQ(KeyHolesIn(game->Background()), 0) << "the first level's background";
     for (const auto& [entry, dialog] :
          std::vector<std::pair<int, int>>{{4, OrvanScript::DialogIdGameHighScores},
                                           {5, OrvanScript::DialogIdGameReplay},
@@ -302,7 +313,7 @@ TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
         EXPECT_TRUE(DialogComes(dialog)) << "menu entry " << entry;
         if (dialog != OrvanScript::DialogIdReturnToMenu) {
             script->CloseDialogs();
-            Run(50);
+            game->Run(500);
         }
     }
 
@@ -311,17 +322,45 @@ TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
 
     // The game reads through scrambled twins, so a twin beside a file shows that a reader opened it.
     for (const std::string& file : data_testing::DataFiles()) {
-        if (file.rfind("cfg/", 0) == 0 && !kNotOpenedByTheGame.count(file)) {
-            EXPECT_TRUE(testing_support::Exists(file + "e")) << file << " is shipped but no reader of the game opened it";
+        if (file.rfind("cfg/", 0) == 0 && !kNotOpenedByTheGame.count(file) && file != kSkinSettings) {
+            EXPECT_TRUE(game->Exists(file + "e")) << file << " is shipped but no reader of the game opened it";
+        }
+    }
+    {
+        // Without a twin here the skin's store was either read before the walk or never: only a
+        // store never read makes its twin now.
+        const bool readInTheWalk = game->Exists(std::string(kSkinSettings) + "e");
+        Skin skin;
+        std::lock_guard<std::mutex> hold(Skin::ConfigLock());
+        ConfigFile* store = skin.GetConfigFile();
+        EXPECT_TRUE(readInTheWalk || !game->Exists(std::string(kSkinSettings) + "e"))
+            << kSkinSettings << " is shipped but no reader of the game opened it";
+        // The labels' misses above were looked up in the shipped settings, wherever they were read.
+        for (const auto& [section, entries] : data_testing::ReadConfig(kSkinSettings).sections) {
+            for (const auto& [key, value] : entries) {
+                EXPECT_EQ(store->Value(section, key, "").Text(), value) << section << "/" << key;
+            }
         }
     }
     // The clock runs far ahead of the sound device here, so a busy mixer may drop a sound; a
     // sound whose file did not load is what counts.
     std::string complaints;
-    for (const std::string& line : testing_support::DebugLogLinesWith({"ERROR", "WARNING", "did not load"})) {
+    for (const std::string& line : game->LogLinesWithAny({"ERROR", "WARNING", "did not load"})) {
         complaints += line + "\n";
     }
     EXPECT_TRUE(complaints.empty()) << complaints;
+}
+
+TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShipped)
+{
+    Walk();
+}
+
+// As when the whole program of data tests runs in one process.
+TEST_F(ProgramWalk, EveryKeyAReaderAsksForIsShippedWhenTheSkinSettingsWereReadBefore)
+{
+    ReadSkinSettingsElsewhere();
+    Walk();
 }
 
 class EngineLayouts : public data_testing::ShippedConfig {

@@ -17,6 +17,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMember.h"
+#include "framework/stage/Image.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
@@ -291,6 +292,19 @@ int GameDriver::DialogId() const
     return dialog ? dialog->GetID() : 0;
 }
 
+void GameDriver::DisposeDialogs()
+{
+    if (_app && _app->_animationManager && _app->_animationManager->GetCast()) {
+        _app->_animationManager->GetCast()->ForceDialogsDispose();
+    }
+}
+
+Image* GameDriver::Background() const
+{
+    Cast* cast = _app && _app->_animationManager ? _app->_animationManager->GetCast() : nullptr;
+    return cast ? cast->GetBackground() : nullptr;
+}
+
 CastMember* GameDriver::Button(int id) const
 {
     Cast* cast = _app && _app->_animationManager ? _app->_animationManager->GetCast() : nullptr;
@@ -320,14 +334,17 @@ DialogItem* GameDriver::Item(int id) const
     return nullptr;
 }
 
-std::vector<std::string> GameDriver::LogLinesWith(const std::string& mark) const
+std::vector<std::string> GameDriver::LogLinesWith(const std::string& mark) const { return LogLinesWithAny({mark}); }
+
+std::vector<std::string> GameDriver::LogLinesWithAny(const std::vector<std::string>& marks) const
 {
     Debug::FlushLog();
     std::vector<std::string> lines;
     std::istringstream in(ReadFile("debug.txt"));
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find(mark) != std::string::npos) {
+        if (std::any_of(marks.begin(), marks.end(),
+                        [&](const std::string& mark) { return line.find(mark) != std::string::npos; })) {
             lines.push_back(line);
         }
     }
@@ -358,6 +375,21 @@ void GameDriver::NoteState()
     }
 }
 
+namespace {
+
+// Windowed, without the update check or the speed probe.
+void WriteTestSettings(const GameDriver& game)
+{
+    game.WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n");
+}
+
+void WritePlayerList(const GameDriver& game, const std::string& name)
+{
+    game.WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=" + name + "\r\n[players]\r\n" + name + "=1\r\n");
+}
+
+} // namespace
+
 void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycle, int lives)
 {
     std::string progress = "[state]\r\n";
@@ -378,9 +410,15 @@ void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycl
     for (int n = 1; n <= OrvanScript::HintCount; ++n) {
         put("hint" + std::to_string(n), 1);
     }
-    game.WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\nfullscreen=0\r\ncheckcpu=0\r\n");
-    game.WriteFile("players.cfg", "[info]\r\nn=2\r\ncurplayer=Tester\r\n[players]\r\nTester=1\r\n");
+    WriteTestSettings(game);
+    WritePlayerList(game, "Tester");
     game.WriteFile("tester.plr", progress);
+}
+
+void WriteNewPlayer(const GameDriver& game, const std::string& name)
+{
+    WriteTestSettings(game);
+    WritePlayerList(game, name);
 }
 
 bool Playing(const GameDriver& game)

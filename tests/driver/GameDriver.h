@@ -8,6 +8,7 @@
 
 class CastMember;
 class DialogItem;
+class Image;
 class OrvanApp;
 class OrvanScript;
 
@@ -75,6 +76,10 @@ public:
     // The dialog on the stage, null when none; its id, 0 when none.
     CastMember* Dialog() const;
     int DialogId() const;
+    // Every dialog taken off the stage at once, as the script does when it changes screens.
+    void DisposeDialogs();
+    // The picture behind the stage's cast; null when none.
+    Image* Background() const;
     // A shown button of the stage's cast with this id; null when none.
     CastMember* Button(int id) const;
     // The item of the dialog on the stage with this id; null when none.
@@ -83,6 +88,8 @@ public:
 
     // Lines of the game's debug.txt holding mark, without their tick stamps.
     std::vector<std::string> LogLinesWith(const std::string& mark) const;
+    // Lines holding any of marks, each once.
+    std::vector<std::string> LogLinesWithAny(const std::vector<std::string>& marks) const;
     // The errors of debug.txt: the lines its error frames enclose.
     std::vector<std::string> LogErrors() const;
 
@@ -102,6 +109,10 @@ private:
 // speed probe, a player list naming Tester, and Tester's progress with every tutorial hint seen,
 // so that no balloon holds the board.
 void WriteReturningPlayer(const GameDriver& game, int level, int round, int cycle, int lives);
+
+// A player who has not played yet before the game starts: the same settings and a player list
+// naming him, without progress, so that the opening story and the tutorial hints come.
+void WriteNewPlayer(const GameDriver& game, const std::string& name);
 
 // Play has begun: the board takes the player's clicks.
 bool Playing(const GameDriver& game);
