@@ -32,6 +32,7 @@
 #include "framework/stage/Music.h"
 #include "framework/stage/StageScript.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
@@ -238,6 +239,11 @@ struct FocusCase {
     bool clockStopsOnBlur;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "state", c.state, "clockStopsOnBlur", c.clockStopsOnBlur);
+}
+
 class FocusByStateTest : public FocusTest, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusByStateTest, LosingFocusHoldsTheShellsClockButNotAGamesAndPausesTheSoundEitherWay)
@@ -255,8 +261,13 @@ TEST_P(FocusByStateTest, LosingFocusHoldsTheShellsClockButNotAGamesAndPausesTheS
     EXPECT_FALSE(Music::IsPaused());
 }
 
-INSTANTIATE_TEST_SUITE_P(States, FocusByStateTest, ::testing::Values(FocusCase{5, true}, FocusCase{99, true},
-                                                                     FocusCase{100, false}, FocusCase{150, false}));
+INSTANTIATE_TEST_SUITE_P(States, FocusByStateTest,
+                         ::testing::Values(FocusCase{5, true}, FocusCase{99, true}, FocusCase{100, false},
+                                           FocusCase{150, false}),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) {
+                             return (info.param.clockStopsOnBlur ? "ShellState" : "GameState") +
+                                    std::to_string(info.param.state);
+                         });
 
 TEST_F(FocusTest, MinimiseHoldsTheClockAtAnyStateAndRestoreStartsItUnlessPaused)
 {

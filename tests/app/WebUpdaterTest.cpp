@@ -15,6 +15,7 @@
 #include "framework/runtime/Debug.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using testing_support::Answer;
 using testing_support::DebugLogContains;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NoticeWithFormatCharacters", Headers + "KVT*100%s%n%d off", 0, false, true, "100%s%n%d off"},
         ReplyCase{"ClosesWithoutAWord", "", 0, false, false, ""},
         ReplyCase{"ResetAfterPartOfTheReply", Headers + "KVT*half", 0, true, false, ""}),
-    [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(WebUpdaterTest, SendsOneRequestWithTheProductFieldsEscaped)
 {

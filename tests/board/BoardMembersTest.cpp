@@ -7,6 +7,7 @@
 #include "game/board/GameMemberType.h"
 #include "game/board/ScorePopup.h"
 #include "tests/board/BoardViewSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using namespace board_view_testing;
 
@@ -107,6 +108,11 @@ struct PopupCase {
     const char* shown;
 };
 
+void PrintTo(const PopupCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "points", c.points, "highDetail", c.highDetail, "shown", c.shown);
+}
+
 class CellPopupTest : public BoardViewTest, public ::testing::WithParamInterface<PopupCase> {};
 
 TEST_P(CellPopupTest, ACellShowsItsPointsOnlyInHighDetail)
@@ -126,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellPopupTest,
                          ::testing::Values(PopupCase{"Gain", 26, true, "+26"}, PopupCase{"Loss", -50, true, "-50"},
                                            PopupCase{"Nothing", 0, true, ""},
                                            PopupCase{"LowDetail", 26, false, ""}),
-                         [](const ::testing::TestParamInfo<PopupCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseNamed());
 
 struct PulseCase {
     const char* name;
@@ -136,6 +142,11 @@ struct PulseCase {
     // Frames after each 75 ms step: 1, 2, 3, 0 per pass, resting on 0.
     int passes;
 };
+
+void PrintTo(const PulseCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "effect", c.effect, "forever", c.forever, "stop", c.stop, "passes", c.passes);
+}
 
 class GemPulseTest : public BoardViewTest, public ::testing::WithParamInterface<PulseCase> {};
 
@@ -169,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PulseCase{"HintPulse", ItemEffectHintPulse, false, false, 4},
                       PulseCase{"ForeverUntilStopped", ItemEffectHintPulse, true, true, 2},
                       PulseCase{"ForeverRunsOn", ItemEffectHintPulse, true, false, 6}),
-    [](const ::testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(BoardMembersTest, ACellFlashesItsFourFramesAndRestsOrHides)
 {

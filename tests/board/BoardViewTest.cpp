@@ -8,6 +8,7 @@
 
 #include "game/board/GameMemberType.h"
 #include "tests/board/BoardViewSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using namespace board_view_testing;
 using Strings = std::vector<std::string>;
@@ -157,6 +158,11 @@ struct SelectionCase {
     size_t sounds;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "clicks", c.clicks, "selected", c.selected, "sounds", c.sounds);
+}
+
 class BoardSelectionTest : public BoardViewTest, public ::testing::WithParamInterface<SelectionCase> {};
 
 // The top right cell is covered: its gem can be neither selected nor swapped.
@@ -189,13 +195,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"DiagonalMovesTheSelection", {Point(2, 1), Point(3, 2)}, Point(3, 2), 2},
                       SelectionCase{"CoveredDoesNothing", {Point(4, 4)}, Point(-1, 0), 0},
                       SelectionCase{"CoveredKeepsTheSelection", {Point(4, 3), Point(4, 4)}, Point(4, 3), 1}),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 struct DragCase {
     const char* name;
     Point to;
     bool swaps;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "to", c.to, "swaps", c.swaps);
+}
 
 class BoardDragTest : public BoardViewTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -227,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardDragTest,
                          ::testing::Values(DragCase{"OntoAMatchingNeighbour", Point(2, 0), true},
                                            DragCase{"OntoANeighbourWithoutAMatch", Point(1, 1), true},
                                            DragCase{"OntoAGemTwoCellsAway", Point(2, 3), false}),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseNamed());
 
 TEST_F(BoardViewFlowTest, TimeUpStopsThePlayerLetsTheMoveUnderWayFinishAndThenClosesTheBoard)
 {
@@ -288,6 +299,11 @@ struct HintCase {
     int recorded;
 };
 
+void PrintTo(const HintCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "seenHint2", c.seenHint2, "winOnFirstMove", c.winOnFirstMove, "recorded", c.recorded);
+}
+
 class BoardHintTest : public BoardViewTest, public ::testing::WithParamInterface<HintCase> {};
 
 // On the first board the refill may wait for a tutorial hint; when the script does not show the
@@ -317,6 +333,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardHintTest,
                          ::testing::Values(HintCase{"ReplayMode", true, false, false, 0},
                                            HintCase{"FirstRemovalAsksForHint2", false, false, false, 2},
                                            HintCase{"NoGoalsLeftAsksForHint4", false, true, true, 4}),
-                         [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseNamed());
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/flow/BonusImage.h"
 #include "game/flow/TimerGauge.h"
 #include "tests/flow/BigTextTestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using big_text_testing::BigTextTest;
 using testing_support::DebugLogContains;
@@ -109,6 +110,11 @@ struct Counted {
     int count;
     const char* shown;
 };
+
+void PrintTo(const Counted& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "count", c.count, "shown", c.shown);
+}
 
 class BonusDigitsTest : public BonusImageTest, public ::testing::WithParamInterface<Counted> {};
 
@@ -333,6 +339,11 @@ struct MissingArt {
     const char* logged;
 };
 
+void PrintTo(const MissingArt& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "noBanner", c.noBanner, "noDigits", c.noDigits, "logged", c.logged);
+}
+
 class BonusMissingArtTest : public BonusImageTest, public ::testing::WithParamInterface<MissingArt> {};
 
 // Without its pictures the counter still pops up on time, counts and pays, so the round goes on.
@@ -366,6 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingArt{"NoBonusPicture", true, false, "The bonus picture (bigtext img4) did not load"},
                       MissingArt{"NoDigitStrip", false, true, "The bonus digits (bigtext imgnums) did not load"},
                       MissingArt{"Neither", true, true, "The bonus picture (bigtext img4) did not load"}),
-    [](const ::testing::TestParamInfo<MissingArt>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/flow/RoundTestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace {
 
@@ -144,6 +145,11 @@ struct LeaveCase {
     int savedLives;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "moves", c.moves, "says", c.says, "never", c.never, "savedLives", c.savedLives);
+}
+
 class ReturnToMenuTest : public GameMenuTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(ReturnToMenuTest, TheBoxSaysWhatLeavingCostsAndConfirmingChargesItOnce)
@@ -179,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"BeforeTheFifthMove", 3, 1, "autosave", "return4", 3},
                       LeaveCase{"AfterFiveMovesWithLivesToSpare", 3, 5, "return4", "return1", 2},
                       LeaveCase{"AfterFiveMovesOnTheLastLife", 1, 5, "return1", "return4", 0}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(GameMenuTest, RefusingTheReturnBoxGoesBackToPlay)
 {
@@ -201,6 +207,11 @@ struct RestartCase {
     int moves;
     bool costs;
 };
+
+void PrintTo(const RestartCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "moves", c.moves, "costs", c.costs);
+}
 
 class RestartTest : public GameMenuTest, public ::testing::WithParamInterface<RestartCase> {};
 
@@ -239,9 +250,7 @@ TEST_P(RestartTest, RestartingSetsTheSameBoardUpAgainAndCostsALifeOnlyFromTheFif
 INSTANTIATE_TEST_SUITE_P(Moves, RestartTest,
                          ::testing::Values(RestartCase{"BeforeTheFifthMove", 1, false},
                                            RestartCase{"FromTheFifthMove", 5, true}),
-                         [](const ::testing::TestParamInfo<RestartCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::CaseNamed());
 
 
 TEST_F(GameMenuTest, AReplayedBoardNeverTouchesTheProgressAndLeavingItGoesBackToTheSavedGame)

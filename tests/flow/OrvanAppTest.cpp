@@ -20,6 +20,7 @@
 #include "game/flow/OrvanScript.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
@@ -256,6 +257,11 @@ struct DeveloperKey {
     bool acts;
 };
 
+void PrintTo(const DeveloperKey& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "key", c.key, "mod", c.mod, "level", c.level, "round", c.round, "cycle", c.cycle, "livesChange", c.livesChange, "timeChange", c.timeChange, "win", c.win, "acts", c.acts);
+}
+
 class DeveloperKeyTableTest : public DeveloperKeysTest, public ::testing::WithParamInterface<DeveloperKey> {};
 
 TEST_P(DeveloperKeyTableTest, AKeyRunsTheFirstRowItMatchesAtOnceWithTheSound)
@@ -308,6 +314,6 @@ INSTANTIATE_TEST_SUITE_P(
         DeveloperKey{"AltTTakesAMinute", SDLK_t, Alt, -1, -1, -1, 0, -Minute, -1, true},
         DeveloperKey{"PlainLIsNothing", SDLK_l, 0, -1, -1, -1, 0, 0, -1, false},
         DeveloperKey{"ShiftWIsNothing", SDLK_w, Shift, -1, -1, -1, 0, 0, -1, false}),
-    [](const ::testing::TestParamInfo<DeveloperKey>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using namespace std::chrono_literals;
 using testing_support::DebugLogContains;
@@ -362,6 +363,11 @@ struct HintRule {
     bool passes;
 };
 
+void PrintTo(const HintRule& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "hint", c.hint, "level", c.level, "round", c.round, "cycle", c.cycle, "replay", c.replay, "seen", c.seen, "passes", c.passes);
+}
+
 class HintRuleTest : public OrvanScriptTest, public ::testing::WithParamInterface<HintRule> {};
 
 TEST_P(HintRuleTest, AHintIsRefusedOutsideItsBoardInReplayModeAndOnceSeen)
@@ -393,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HintRule{"Hint7InCycleOne", 7, 1, 1, 1, false, false, false},
                       HintRule{"Hint5OnAnyBoardOfCycleOne", 5, 3, 4, 1, false, false, true},
                       HintRule{"Hint6InCycleThree", 6, 1, 1, 3, false, false, false}),
-    [](const ::testing::TestParamInfo<HintRule>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(OrvanScriptTest, AHintNumberOutOfRangeIsLoggedAndRefused)
 {
@@ -426,6 +432,11 @@ struct LifeCase {
     // The HUD shows the change: lives count at lives - 1, and the sound for a life added.
     bool shown;
 };
+
+void PrintTo(const LifeCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "replay", c.replay, "add", c.add, "expected", c.expected, "shown", c.shown);
+}
 
 class LifeOperationTest : public OrvanScriptTest, public ::testing::WithParamInterface<LifeCase> {};
 
@@ -460,13 +471,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LifeCase{"RemoveAtOne", 1, false, false, 1, false},
                       LifeCase{"AddInReplay", 5, true, true, 5, false},
                       LifeCase{"RemoveInReplay", 5, true, false, 5, false}),
-    [](const ::testing::TestParamInfo<LifeCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 struct ClampCase {
     int level;
     int round;
     int expected;
 };
+
+void PrintTo(const ClampCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "level", c.level, "round", c.round, "expected", c.expected);
+}
 
 class ClampRoundTest : public OrvanScriptTest, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -479,7 +495,11 @@ TEST_P(ClampRoundTest, APendingRoundIsHeldToTheRoundsOfItsLevel)
 
 INSTANTIATE_TEST_SUITE_P(Levels, ClampRoundTest,
                          ::testing::Values(ClampCase{1, 6, 5}, ClampCase{2, 7, 6}, ClampCase{3, 9, 7},
-                                           ClampCase{4, 8, 8}, ClampCase{3, 2, 2}, ClampCase{5, 99, 99}));
+                                           ClampCase{4, 8, 8}, ClampCase{3, 2, 2}, ClampCase{5, 99, 99}),
+                         [](const ::testing::TestParamInfo<ClampCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Round" +
+                                    std::to_string(info.param.round);
+                         });
 
 TEST_F(OrvanScriptTest, JumpsPendTheirBoardAndALevelJumpStartsAtRoundOneUnlessARoundIsPending)
 {
@@ -577,6 +597,11 @@ struct HudCase {
     int countFrame;
 };
 
+void PrintTo(const HudCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "shownLess", c.shownLess, "newStatue", c.newStatue, "iconFrame", c.iconFrame, "countFrame", c.countFrame);
+}
+
 class RoundHudTest : public OrvanScriptTest, public ::testing::WithParamInterface<HudCase> {};
 
 TEST_P(RoundHudTest, TheLivesShowTheLifeInPlayOrTheReplay)
@@ -600,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, RoundHudTest,
                                            HudCase{"LifeInPlay", false, true, false, 0, 3},
                                            HudCase{"NewStatueShowsAll", false, true, true, 0, 4},
                                            HudCase{"Replay", true, false, false, 1, -1}),
-                         [](const ::testing::TestParamInfo<HudCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseNamed());
 
 TEST_F(OrvanScriptTest, TheRoundHudIsMadeOnceAndShownAgainAfterTheBoardWasCleared)
 {
@@ -742,6 +767,11 @@ struct LeaveCase {
     bool costsALife;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "inProgress", c.inProgress, "replay", c.replay, "moves", c.moves, "byDestruction", c.byDestruction, "costsALife", c.costsALife);
+}
+
 class LeaveGameTest : public OrvanScriptTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeaveGameTest, LeavingABoardFromTheFifthMoveOnCostsALifeAndKeepsThePoints)
@@ -778,7 +808,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"AtTheFifthMoveByClosingTheWindow", true, false, 5, true, true},
                       LeaveCase{"LaterInReplay", true, true, 9, false, false},
                       LeaveCase{"LaterWithoutARoundInProgress", false, false, 9, false, false}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 // The replay (5) and restart (6) items follow the flags only while the menu is up.
 TEST_F(OrvanScriptTest, RestartAndReplaySwitchTheInGameMenusItemsWhileItIsUp)

@@ -15,6 +15,7 @@
 #include "game/board/RoundInfo.h"
 #include "game/flow/PlayerConfigFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using testing_support::DebugLogContains;
 using testing_support::Exists;
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         ReadCase{"ReplayWithoutLivesDoesNotStartAgain", "level=2\r\nlives=0\r\nroundscore=300\r\n", true,
                  {.level = 2, .lives = 99, .nextLife = 999999, .levelNextLife = 999999}, nullptr}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 // A configuration with holes in its level and round numbers, and one without levels: a missing
 // number gives way to the nearest one below it, and without levels only numbers below 1 change.

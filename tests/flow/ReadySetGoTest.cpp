@@ -8,6 +8,7 @@
 #include "game/board/GameMemberType.h"
 #include "game/flow/ReadySetGo.h"
 #include "tests/flow/BigTextTestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using big_text_testing::BigTextTest;
 using big_text_testing::CueRecorder;
@@ -178,6 +179,11 @@ struct BadWord {
     const char* logged;
 };
 
+void PrintTo(const BadWord& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "picture", c.picture, "style", c.style, "brokenPicture", c.brokenPicture, "logged", c.logged);
+}
+
 class ReadySetGoBadWordTest : public ReadySetGoTest, public ::testing::WithParamInterface<BadWord> {};
 
 // Whatever is wrong with the word, the round must go on: the banner reports the number it was
@@ -217,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadWord{"UnloadedPictureGrowing", 5, ReadySetGo::StyleGrow, true, "picture 5 did not load"},
                       BadWord{"UnloadedPicturePulsing", 2, ReadySetGo::StylePulse, true, "picture 2 did not load"},
                       BadWord{"UnknownStyle", 2, 9, false, "has no style 9"}),
-    [](const ::testing::TestParamInfo<BadWord>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 // A change of state with no delay would never run: a configuration without speed or delay
 // must not leave the round waiting for the banner.

@@ -14,6 +14,7 @@
 #include "game/flow/LevelDialog.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/flow/RoundTestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ struct SkipCase {
     int losses;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "accept", c.accept, "round", c.round, "lives", c.lives, "losses", c.losses);
+}
+
 class SkipOfferTest : public RoundEndTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(SkipOfferTest, TheThirdLossOfABoardOffersToSkipItForALife)
@@ -124,7 +130,7 @@ TEST_P(SkipOfferTest, TheThirdLossOfABoardOffersToSkipItForALife)
 
 INSTANTIATE_TEST_SUITE_P(Answers, SkipOfferTest,
                          ::testing::Values(SkipCase{"Accepted", true, 3, 2, 0}, SkipCase{"Refused", false, 2, 3, 3}),
-                         [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseNamed());
 
 TEST_F(RoundEndTest, NoSkipIsOfferedBeforeTheThirdLossNorWithTheLastLifeToSpare)
 {
@@ -210,6 +216,11 @@ struct QuitCase {
     int lives;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "win", c.win, "quitAt", c.quitAt, "round", c.round, "lives", c.lives);
+}
+
 class QuitBeforeTheNextBoardTest : public RoundEndTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitBeforeTheNextBoardTest, TheProgressFileHoldsTheRoundAsScoredWhereverTheGameIsLeft)
@@ -249,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"LostWhileTheGemsFallOut", false, S::GameStateDropOut, 2, 2},
                       QuitCase{"LostAsTheRoundResets", false, S::GameStateResetRound, 2, 2},
                       QuitCase{"LostAsTheBoardIsSetUpAgain", false, S::GameStateSetupRound, 2, 2}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(RoundEndTest, AnEndOfRoundScreenClosedByForceAnswersNothingAndTouchesNothingFreed)
 {

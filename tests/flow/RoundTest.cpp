@@ -18,6 +18,7 @@
 #include "game/flow/OrvanScript.h"
 #include "game/flow/Statue.h"
 #include "tests/flow/RoundTestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ TEST_F(RoundTest, ARoundWonByItsGoalsPaysTheBonusRecordsTheBoardAndSavesTheNextR
 
 enum class Ending { TimeUp, NoMoves };
 
+void PrintTo(Ending ending, std::ostream* out)
+{
+    *out << (ending == Ending::TimeUp ? "TimeUp" : "NoMoves");
+}
+
 struct LostCase {
     const char* name;
     int level;
@@ -102,6 +108,11 @@ struct LostCase {
     int lives;
     int losses;
 };
+
+void PrintTo(const LostCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "ending", c.ending, "round_", c.round_, "lives", c.lives, "losses", c.losses);
+}
 
 class RoundEndingTest : public RoundTest, public ::testing::WithParamInterface<LostCase> {
 public:
@@ -159,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{"NoMovesLeft", 1, 2, Ending::NoMoves, 2, 2, 1},
                       // A round without goals counts as won when its time is up.
                       LostCase{"TimeUpWithoutGoals", 2, 5, Ending::TimeUp, 6, 3, 0}),
-    [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(RoundTest, TheIdleHintPulsesAPairAfterTenSecondsOfRoundTimeWithoutAMove)
 {
@@ -310,6 +321,11 @@ struct QuitCase {
     int savedLives;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "win", c.win, "quitAt", c.quitAt, "saveBetween", c.saveBetween, "savedLevel", c.savedLevel, "savedRound", c.savedRound, "savedLives", c.savedLives);
+}
+
 class QuitAfterTheEndTest : public RoundTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(QuitAfterTheEndTest, ADecidedRoundIsRecordedOnceWhenTheGameIsTornDownBeforeItsScreen)
@@ -348,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"WonTheLevelDuringTheStatuesWin", 1, 5, true, S::GameStateStatueWin, false, 2, 1, 3},
                       QuitCase{"TimeUpDuringTheBanner", 1, 2, false, 0, false, 1, 2, 2},
                       QuitCase{"TimeUpAfterTheBanner", 1, 2, false, S::GameStateRoundLost, false, 1, 2, 2}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 
 class RoundTimeTest : public RoundTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
@@ -365,7 +381,10 @@ TEST_P(RoundTimeTest, TheRoundTimerRunsTheRoundsTimeWithTheExtraOfItsCycle)
 
 INSTANTIATE_TEST_SUITE_P(Cycles, RoundTimeTest,
                          ::testing::Values(std::pair{1, 90}, std::pair{2, 210}, std::pair{4, 210},
-                                           std::pair{5, 330}));
+                                           std::pair{5, 330}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Cycle" + std::to_string(info.param.first);
+                         });
 
 TEST_F(RoundTest, ANewGameStartsFromFreshFlagsWhateverTheLastGameLeftBehind)
 {
@@ -410,6 +429,20 @@ TEST_P(QuitMidBoardTest, TearingTheGameDownStopsEverythingTheRoundStarted)
 
 INSTANTIATE_TEST_SUITE_P(States, QuitMidBoardTest,
                          ::testing::Values(S::GameStateRoundImage, S::GameStateOpenTimer, S::GameStateDropIn,
-                                           S::GameStateReady, S::GameStatePlay));
+                                           S::GameStateReady, S::GameStatePlay),
+                         [](const ::testing::TestParamInfo<int>& info) -> std::string {
+                             switch (info.param) {
+                             case S::GameStateRoundImage:
+                                 return "RoundImage";
+                             case S::GameStateOpenTimer:
+                                 return "OpenTimer";
+                             case S::GameStateDropIn:
+                                 return "DropIn";
+                             case S::GameStateReady:
+                                 return "Ready";
+                             default:
+                                 return "Play";
+                             }
+                         });
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using testing_support::ColorsNear;
 using testing_support::DebugLogContains;
@@ -603,6 +604,11 @@ struct FinaleCase {
     std::string finale;
 };
 
+void PrintTo(const FinaleCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "cycle", c.cycle, "sequence", c.sequence, "finale", c.finale);
+}
+
 class StatueFinaleTest : public StatueTest, public ::testing::WithParamInterface<FinaleCase> {};
 
 TEST_P(StatueFinaleTest, OnTheLastLevelTheCyclesSequenceAndFinalePlayWithoutTheFrameSound)
@@ -679,6 +685,11 @@ struct BrokenEyesCase {
     // The frames of the steps, -1 hidden; empty when the eyes end at once.
     std::vector<int> frames;
 };
+
+void PrintTo(const BrokenEyesCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "image", c.image, "sequence", c.sequence, "speed", c.speed, "frames", c.frames);
+}
 
 class StatueEyesFaultTest : public StatueTest, public ::testing::WithParamInterface<BrokenEyesCase> {};
 

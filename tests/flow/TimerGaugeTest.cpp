@@ -31,6 +31,7 @@
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using testing_support::ColorsNear;
 using testing_support::PixelAt;
@@ -405,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimateCase{"NegativeStepMovesTwoUnits", 0, 3, -4, {2, 3}},
                       AnimateCase{"TargetEqualToTheValueCuesAtOnce", 5, 5, 0, {}},
                       AnimateCase{"TargetBelowZeroOnAnEmptyGaugeCuesAtOnce", 0, -7, 3, {}}),
-    [](const ::testing::TestParamInfo<AnimateCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 struct OpenCloseCase {
     const char* name;
@@ -471,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCloseCase{"OpeningAnOpenGaugeCuesAtOnceInSilence", true, true, {"0 cue 101:7"}, false},
         OpenCloseCase{"ClosingAnOpenGauge", true, false, {"160 frame 1", "310 frame 2", "310 cue 102:7"}, true},
         OpenCloseCase{"ClosingAShutGaugeCuesAtOnce", false, false, {"0 cue 102:7"}, true}),
-    [](const ::testing::TestParamInfo<OpenCloseCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 // Sixty units for a round of two minutes on the game's round timer: two seconds a unit.
 TEST_F(TimerGaugeTest, TheRoundTimerCountsTheGaugeDownWarnsTheBoardOnceBlinksTheEyeAndEndsTheRound)
@@ -595,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithmeticCase{"NegativeTicks", -4, 5000, 1, 5000, "has -4 ticks; 1 is used", 2000, 0},
                       ArithmeticCase{"RoundShorterThanTheGauge", Ticks, 50, Ticks, 1, "less than 1 ms each; 1 is used",
                                      20, 20}),
-    [](const ::testing::TestParamInfo<ArithmeticCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 // A gauge without its pictures shows nothing, says so once, and still opens, fills and closes.
 TEST_F(TimerGaugeTest, AGaugeWithoutItsPicturesSaysSoOnceAndStillCues)

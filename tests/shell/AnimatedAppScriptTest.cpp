@@ -27,6 +27,7 @@
 #include "framework/stage/Sound.h"
 #include "framework/stage/SpriteRunnerConfigFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace fs = std::filesystem;
 using testing_support::DebugLogLines;
@@ -603,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"ReturnAtTheLastFrame", SDLK_RETURN, 0, 19},
                       SkipCase{"EscapeAfterTheLastFrame", SDLK_ESCAPE, AppStateSplashDone, 0},
                       SkipCase{"SpaceDuringTheFadeOut", SDLK_SPACE, AppStateSplashOut, 0}),
-    [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(AnimatedAppScriptTest, TheSkipKeysAreTakenInEveryStateAndOtherKeysAreNot)
 {

@@ -23,6 +23,7 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"MENU Screen loaded resources: 1", "GAME loaded resources: 5"}},
         RunCase{"NoMenuMainThread", false, true, 5, NoMenuRun, {"GAME loaded resources: 5"}},
         RunCase{"FailedGameLoadNoThreads", false, false, -3, MenuRun, {"GAME failed to load some resources: -3"}}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseNamed());
 
 TEST_F(AppScriptTest, EveryGameLoadingThreadsResultIsLogged)
 {

@@ -501,7 +501,10 @@ TEST_P(CastLowDetailTest, AlphaAloneShowsNoDarkening)
     EXPECT_TRUE(Near(At(10, 10), Grey));
 }
 
-INSTANTIATE_TEST_SUITE_P(Alphas, CastLowDetailTest, ::testing::Values(200, 128, 0));
+INSTANTIATE_TEST_SUITE_P(Alphas, CastLowDetailTest, ::testing::Values(200, 128, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Alpha" + std::to_string(info.param);
+                         });
 
 // The cursor is no member: it is painted after every member and after the overlay.
 TEST_F(CastPaintTest, CursorMemberBecomesTheCursorAndIsPaintedOverEverything)

@@ -15,6 +15,7 @@
 #include "framework/stage/ImageResource.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using namespace stage_support;
 using testing_support::SurfacePtr;
@@ -113,6 +114,11 @@ struct Scenario {
     unsigned int seed;
     bool fullScreen;
 };
+
+void PrintTo(const Scenario& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "seed", c.seed, "fullScreen", c.fullScreen);
+}
 
 class StageRenderTest : public StageTest, public ::testing::WithParamInterface<Scenario> {};
 
