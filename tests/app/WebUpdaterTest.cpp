@@ -107,7 +107,11 @@ struct ReplyCase {
     std::string response;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReplyCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "reply", c.reply, "chunk", c.chunk, "reset", c.reset,
+                                 "connected", c.connected, "response", c.response);
+}
 
 class WebUpdaterReply : public WebUpdaterTest, public ::testing::WithParamInterface<ReplyCase> {};
 

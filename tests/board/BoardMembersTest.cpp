@@ -145,7 +145,8 @@ struct PulseCase {
 
 void PrintTo(const PulseCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "effect", c.effect, "forever", c.forever, "stop", c.stop, "passes", c.passes);
+    testing_support::PrintFields(out, "name", c.name, "effect", c.effect, "forever", c.forever, "stop", c.stop,
+                                 "passes", c.passes);
 }
 
 class GemPulseTest : public BoardViewTest, public ::testing::WithParamInterface<PulseCase> {};

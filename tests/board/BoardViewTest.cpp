@@ -301,7 +301,8 @@ struct HintCase {
 
 void PrintTo(const HintCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "seenHint2", c.seenHint2, "winOnFirstMove", c.winOnFirstMove, "recorded", c.recorded);
+    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "seenHint2", c.seenHint2,
+                                 "winOnFirstMove", c.winOnFirstMove, "recorded", c.recorded);
 }
 
 class BoardHintTest : public BoardViewTest, public ::testing::WithParamInterface<HintCase> {};

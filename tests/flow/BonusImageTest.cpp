@@ -341,7 +341,8 @@ struct MissingArt {
 
 void PrintTo(const MissingArt& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "noBanner", c.noBanner, "noDigits", c.noDigits, "logged", c.logged);
+    testing_support::PrintFields(out, "name", c.name, "noBanner", c.noBanner, "noDigits", c.noDigits,
+                                 "logged", c.logged);
 }
 
 class BonusMissingArtTest : public BonusImageTest, public ::testing::WithParamInterface<MissingArt> {};

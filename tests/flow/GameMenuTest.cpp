@@ -147,7 +147,8 @@ struct LeaveCase {
 
 void PrintTo(const LeaveCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "moves", c.moves, "says", c.says, "never", c.never, "savedLives", c.savedLives);
+    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "moves", c.moves, "says", c.says,
+                                 "never", c.never, "savedLives", c.savedLives);
 }
 
 class ReturnToMenuTest : public GameMenuTest, public ::testing::WithParamInterface<LeaveCase> {};

@@ -259,7 +259,9 @@ struct DeveloperKey {
 
 void PrintTo(const DeveloperKey& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "key", c.key, "mod", c.mod, "level", c.level, "round", c.round, "cycle", c.cycle, "livesChange", c.livesChange, "timeChange", c.timeChange, "win", c.win, "acts", c.acts);
+    testing_support::PrintFields(out, "name", c.name, "key", c.key, "mod", c.mod, "level", c.level, "round", c.round,
+                                 "cycle", c.cycle, "livesChange", c.livesChange, "timeChange", c.timeChange,
+                                 "win", c.win, "acts", c.acts);
 }
 
 class DeveloperKeyTableTest : public DeveloperKeysTest, public ::testing::WithParamInterface<DeveloperKey> {};

@@ -365,7 +365,8 @@ struct HintRule {
 
 void PrintTo(const HintRule& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "hint", c.hint, "level", c.level, "round", c.round, "cycle", c.cycle, "replay", c.replay, "seen", c.seen, "passes", c.passes);
+    testing_support::PrintFields(out, "name", c.name, "hint", c.hint, "level", c.level, "round", c.round,
+                                 "cycle", c.cycle, "replay", c.replay, "seen", c.seen, "passes", c.passes);
 }
 
 class HintRuleTest : public OrvanScriptTest, public ::testing::WithParamInterface<HintRule> {};
@@ -435,7 +436,8 @@ struct LifeCase {
 
 void PrintTo(const LifeCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "replay", c.replay, "add", c.add, "expected", c.expected, "shown", c.shown);
+    testing_support::PrintFields(out, "name", c.name, "lives", c.lives, "replay", c.replay, "add", c.add,
+                                 "expected", c.expected, "shown", c.shown);
 }
 
 class LifeOperationTest : public OrvanScriptTest, public ::testing::WithParamInterface<LifeCase> {};
@@ -599,7 +601,8 @@ struct HudCase {
 
 void PrintTo(const HudCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "shownLess", c.shownLess, "newStatue", c.newStatue, "iconFrame", c.iconFrame, "countFrame", c.countFrame);
+    testing_support::PrintFields(out, "name", c.name, "replay", c.replay, "shownLess", c.shownLess,
+                                 "newStatue", c.newStatue, "iconFrame", c.iconFrame, "countFrame", c.countFrame);
 }
 
 class RoundHudTest : public OrvanScriptTest, public ::testing::WithParamInterface<HudCase> {};
@@ -769,7 +772,8 @@ struct LeaveCase {
 
 void PrintTo(const LeaveCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "inProgress", c.inProgress, "replay", c.replay, "moves", c.moves, "byDestruction", c.byDestruction, "costsALife", c.costsALife);
+    testing_support::PrintFields(out, "name", c.name, "inProgress", c.inProgress, "replay", c.replay, "moves", c.moves,
+                                 "byDestruction", c.byDestruction, "costsALife", c.costsALife);
 }
 
 class LeaveGameTest : public OrvanScriptTest, public ::testing::WithParamInterface<LeaveCase> {};

@@ -105,6 +105,17 @@ struct Outcome {
     bool restarted = false;
 };
 
+void PrintTo(const Outcome& c, std::ostream* out)
+{
+    *out << "{";
+    testing_support::PrintFields(out, "level", c.level, "round", c.round, "cycle", c.cycle, "lives", c.lives,
+                                 "score", c.score, "levelScore", c.levelScore, "nextLife", c.nextLife,
+                                 "levelNextLife", c.levelNextLife, "badges", c.badges, "losses", c.losses,
+                                 "bestCycle", c.bestCycle, "bestLevel", c.bestLevel, "bestRound", c.bestRound,
+                                 "hints", c.hints, "restarted", c.restarted);
+    *out << "}";
+}
+
 struct ReadCase {
     const char* name;
     // Lines of section "state"; null for no file at all.
@@ -117,7 +128,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out)
 {
-    *out << c.name;
+    testing_support::PrintFields(out, "name", c.name, "state", c.state, "replay", c.replay, "out", c.out, "log", c.log);
 }
 
 class PlayerConfigReadTest : public PlayerConfigFileTest, public ::testing::WithParamInterface<ReadCase> {};

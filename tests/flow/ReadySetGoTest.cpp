@@ -181,7 +181,8 @@ struct BadWord {
 
 void PrintTo(const BadWord& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "picture", c.picture, "style", c.style, "brokenPicture", c.brokenPicture, "logged", c.logged);
+    testing_support::PrintFields(out, "name", c.name, "picture", c.picture, "style", c.style,
+                                 "brokenPicture", c.brokenPicture, "logged", c.logged);
 }
 
 class ReadySetGoBadWordTest : public ReadySetGoTest, public ::testing::WithParamInterface<BadWord> {};

@@ -102,7 +102,8 @@ struct SkipCase {
 
 void PrintTo(const SkipCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "accept", c.accept, "round", c.round, "lives", c.lives, "losses", c.losses);
+    testing_support::PrintFields(out, "name", c.name, "accept", c.accept, "round", c.round, "lives", c.lives,
+                                 "losses", c.losses);
 }
 
 class SkipOfferTest : public RoundEndTest, public ::testing::WithParamInterface<SkipCase> {};
@@ -218,7 +219,8 @@ struct QuitCase {
 
 void PrintTo(const QuitCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "win", c.win, "quitAt", c.quitAt, "round", c.round, "lives", c.lives);
+    testing_support::PrintFields(out, "name", c.name, "win", c.win, "quitAt", c.quitAt, "round", c.round,
+                                 "lives", c.lives);
 }
 
 class QuitBeforeTheNextBoardTest : public RoundEndTest, public ::testing::WithParamInterface<QuitCase> {};

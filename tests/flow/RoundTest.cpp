@@ -111,7 +111,8 @@ struct LostCase {
 
 void PrintTo(const LostCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "ending", c.ending, "round_", c.round_, "lives", c.lives, "losses", c.losses);
+    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "ending", c.ending,
+                                 "round_", c.round_, "lives", c.lives, "losses", c.losses);
 }
 
 class RoundEndingTest : public RoundTest, public ::testing::WithParamInterface<LostCase> {
@@ -323,7 +324,9 @@ struct QuitCase {
 
 void PrintTo(const QuitCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "win", c.win, "quitAt", c.quitAt, "saveBetween", c.saveBetween, "savedLevel", c.savedLevel, "savedRound", c.savedRound, "savedLives", c.savedLives);
+    testing_support::PrintFields(out, "name", c.name, "level", c.level, "round", c.round, "win", c.win,
+                                 "quitAt", c.quitAt, "saveBetween", c.saveBetween, "savedLevel", c.savedLevel,
+                                 "savedRound", c.savedRound, "savedLives", c.savedLives);
 }
 
 class QuitAfterTheEndTest : public RoundTest, public ::testing::WithParamInterface<QuitCase> {};

@@ -688,7 +688,8 @@ struct BrokenEyesCase {
 
 void PrintTo(const BrokenEyesCase& c, std::ostream* out)
 {
-    testing_support::PrintFields(out, "name", c.name, "image", c.image, "sequence", c.sequence, "speed", c.speed, "frames", c.frames);
+    testing_support::PrintFields(out, "name", c.name, "image", c.image, "sequence", c.sequence, "speed", c.speed,
+                                 "frames", c.frames);
 }
 
 class StatueEyesFaultTest : public StatueTest, public ::testing::WithParamInterface<BrokenEyesCase> {};

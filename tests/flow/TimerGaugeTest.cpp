@@ -368,7 +368,11 @@ struct AnimateCase {
     std::vector<int> values;
 };
 
-std::ostream& operator<<(std::ostream& out, const AnimateCase& c) { return out << c.name; }
+void PrintTo(const AnimateCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "from", c.from, "target", c.target, "step", c.step,
+                                 "values", c.values);
+}
 
 class GaugeAnimateTest : public TimerGaugeTest, public ::testing::WithParamInterface<AnimateCase> {};
 
@@ -417,7 +421,11 @@ struct OpenCloseCase {
     bool closedAfter;
 };
 
-std::ostream& operator<<(std::ostream& out, const OpenCloseCase& c) { return out << c.name; }
+void PrintTo(const OpenCloseCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "startOpen", c.startOpen, "open", c.open, "events", c.events,
+                                 "closedAfter", c.closedAfter);
+}
 
 class GaugeOpenCloseTest : public TimerGaugeTest, public ::testing::WithParamInterface<OpenCloseCase> {};
 
@@ -561,7 +569,11 @@ struct ArithmeticCase {
     int value;
 };
 
-std::ostream& operator<<(std::ostream& out, const ArithmeticCase& c) { return out << c.name; }
+void PrintTo(const ArithmeticCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "ticks", c.ticks, "roundMs", c.roundMs, "usedTicks", c.usedTicks,
+                                 "msPerUnit", c.msPerUnit, "logged", c.logged, "left", c.left, "value", c.value);
+}
 
 class GaugeArithmeticTest : public TimerGaugeTest, public ::testing::WithParamInterface<ArithmeticCase> {};
 

@@ -556,7 +556,10 @@ struct SkipCase {
     int frame;
 };
 
-void PrintTo(const SkipCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SkipCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "key", c.key, "state", c.state, "frame", c.frame);
+}
 
 class AnimatedAppScriptSkipTest : public AnimatedAppScriptTest, public ::testing::WithParamInterface<SkipCase> {};
 

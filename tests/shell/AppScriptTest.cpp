@@ -300,7 +300,11 @@ struct RunCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RunCase& c, std::ostream* out)
+{
+    testing_support::PrintFields(out, "name", c.name, "threads", c.threads, "noMenu", c.noMenu,
+                                 "gameResult", c.gameResult, "path", c.path, "lines", c.lines);
+}
 
 class AppScriptRunTest : public AppScriptTest, public ::testing::WithParamInterface<RunCase> {};
 

@@ -13,6 +13,7 @@
 #include "framework/stage/Image.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 using namespace stage_support;
 using testing_support::DebugLogContains;
@@ -155,9 +156,10 @@ struct BackgroundCase {
     Color at25, at45, at75;
 };
 
-void PrintTo(const BackgroundCase& c, std::ostream* os)
+void PrintTo(const BackgroundCase& c, std::ostream* out)
 {
-    *os << c.name;
+    testing_support::PrintFields(out, "name", c.name, "offsetY", c.offsetY, "zoom", c.zoom, "zoomY", c.zoomY,
+                                 "at25", c.at25, "at45", c.at45, "at75", c.at75);
 }
 
 class CastBackgroundTest : public CastPaintTest, public ::testing::WithParamInterface<BackgroundCase> {};
@@ -336,9 +338,10 @@ struct OverlayCase {
     bool darkBack, darkMiddle, darkFront;
 };
 
-void PrintTo(const OverlayCase& c, std::ostream* os)
+void PrintTo(const OverlayCase& c, std::ostream* out)
 {
-    *os << "fade priority " << c.fadePriority;
+    testing_support::PrintFields(out, "fadePriority", c.fadePriority, "darkBack", c.darkBack,
+                                 "darkMiddle", c.darkMiddle, "darkFront", c.darkFront);
 }
 
 class CastOverlayTest : public CastPaintTest, public ::testing::WithParamInterface<OverlayCase> {};
