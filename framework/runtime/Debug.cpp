@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -23,7 +24,8 @@ struct DebugState {
     // Read without the lock by every thread that logs.
     std::atomic<bool> globalSwitch{true};
     int serialCounter = FirstFreeSerial;
-    std::vector<std::string> objectNames = std::vector<std::string>(ObjectNameTableSize);
+    // Only the living objects: a table of every possible serial would hold megabytes of empty names.
+    std::map<int, std::string> objectNames;
     std::unique_ptr<LogFile> log;
     std::string productVersion = "Unknown";
     std::string productName = "Unknwon";
@@ -71,9 +73,7 @@ Debug::~Debug()
 {
     DebugState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
-    if (_serial >= 0 && _serial < ObjectNameTableSize) {
-        s.objectNames[_serial].clear();
-    }
+    s.objectNames.erase(_serial);
 }
 
 void Debug::Init(const std::string& name, int reservedSerial)
@@ -323,7 +323,8 @@ std::string Debug::ObjectName(int serial)
     if (serial < 0 || serial >= ObjectNameTableSize) {
         return std::string();
     }
-    return s.objectNames[serial];
+    auto found = s.objectNames.find(serial);
+    return found == s.objectNames.end() ? std::string() : found->second;
 }
 
 int Debug::NextSerial()
@@ -354,11 +355,10 @@ void Debug::CloseDebugFile()
         Debug reporter;
         int found = 0;
         if (s.serialCounter - 1 > 2) {
-            for (int serial = FirstFreeSerial; serial < reporter._serial; ++serial) {
-                if (!s.objectNames[serial].empty()) {
-                    reporter.DebugVar(0, "Object Not Cleaned UP: %d-%s, ", serial, s.objectNames[serial].c_str());
-                    ++found;
-                }
+            for (auto it = s.objectNames.lower_bound(FirstFreeSerial);
+                 it != s.objectNames.end() && it->first < reporter._serial; ++it) {
+                reporter.DebugVar(0, "Object Not Cleaned UP: %d-%s, ", it->first, it->second.c_str());
+                ++found;
             }
         }
         if (found > 0) {

@@ -13,9 +13,10 @@ struct ProfileState {
     int globalLevel = 0;
     bool profileAll = false;
     int sequence = 0;
-    std::vector<unsigned> count = std::vector<unsigned>(DebugLifetime::TableSize);
-    std::vector<unsigned> time = std::vector<unsigned>(DebugLifetime::TableSize);
-    std::vector<unsigned> start = std::vector<unsigned>(DebugLifetime::TableSize);
+    // Made only when profiling is on: each table is hundreds of kilobytes.
+    std::vector<unsigned> count;
+    std::vector<unsigned> time;
+    std::vector<unsigned> start;
 };
 
 ProfileState& Profiles()
@@ -31,6 +32,18 @@ std::string MarkerName(const char* stem, int n)
     return name;
 }
 
+// Counting and timing start from zero; the tables exist only while profiling is on.
+void ResetTables(ProfileState& p, bool profiling)
+{
+    for (std::vector<unsigned>* table : {&p.count, &p.time, &p.start}) {
+        if (profiling) {
+            table->assign(DebugLifetime::TableSize, 0);
+        } else {
+            std::vector<unsigned>().swap(*table);
+        }
+    }
+}
+
 } // namespace
 
 int DebugLifetime::GlobalLevel() { return Profiles().globalLevel; }
@@ -43,9 +56,7 @@ void DebugLifetime::ResetProbe()
     p.globalLevel = 0;
     p.profileAll = false;
     p.sequence = 0;
-    std::fill(p.count.begin(), p.count.end(), 0);
-    std::fill(p.time.begin(), p.time.end(), 0);
-    std::fill(p.start.begin(), p.start.end(), 0);
+    ResetTables(p, false);
 }
 
 bool DebugLifetime::FileExists(const std::string& path)
@@ -64,15 +75,13 @@ void DebugLifetime::Probe()
     ProfileState& p = Profiles();
     p.profileAll = FileExists("debug/Profile.all");
     p.globalLevel = 1;
-    std::fill(p.count.begin(), p.count.end(), 0);
-    std::fill(p.time.begin(), p.time.end(), 0);
-    std::fill(p.start.begin(), p.start.end(), 0);
     for (int n = 9; n >= 0; --n) {
         if (FileExists(MarkerName("Profile", n))) {
             p.globalLevel = n + 1;
             break;
         }
     }
+    ResetTables(p, p.globalLevel >= 2);
 }
 
 DebugLifetime::DebugLifetime(const char* className, int profile, int slot, const char* format, ...)
@@ -100,7 +109,7 @@ DebugLifetime::DebugLifetime(const char* className, int profile, int slot, const
     // them still traces, but is neither counted nor timed.
     long long index = static_cast<long long>(profile) * SlotsPerProfile + slot;
     _index = index >= 0 && index < TableSize ? static_cast<int>(index) : -1;
-    if (IndexValid()) {
+    if (IndexValid() && static_cast<size_t>(_index) < p.count.size()) {
         if (profile != 0 && p.count[_index] == 0) {
             DebugOut(std::string("Begin Profiling ") + (format ? format : "") + " Profile Number: ", _index);
         }
@@ -115,7 +124,7 @@ DebugLifetime::~DebugLifetime()
 {
     ProfileState& p = Profiles();
     if (p.globalLevel >= 3 && _profile >= 0) {
-        if (IndexValid()) {
+        if (IndexValid() && static_cast<size_t>(_index) < p.count.size()) {
             p.time[_index] += Ticks::Now() - p.start[_index];
             p.count[_index] += 1;
         }
@@ -148,7 +157,7 @@ void DebugLifetime::DumpStats()
         return;
     }
     Debug reporter("DebugLifeTime::DumpStats");
-    for (int i = 0; i < TableSize; ++i) {
+    for (int i = 0; i < static_cast<int>(p.count.size()); ++i) {
         if (p.count[i] != 0) {
             reporter.DebugVar(0, "Profile: %d, Count: %d, Time: %d", i, static_cast<int>(p.count[i]),
                               static_cast<int>(p.time[i]));
