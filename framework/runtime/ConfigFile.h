@@ -117,6 +117,10 @@ public:
     static void SetMissObserver(MissObserver observer);
 
 protected:
+    // For media a reader makes after its construction, on the main thread: no pauses for the
+    // loading thread's sake.
+    void EndSlowLoad() { _slowLoad = false; }
+
     // The name lookup messages give this store; derived readers put their class name here.
     std::string _configName;
 

@@ -69,6 +69,43 @@ OrvanConfigFile::OrvanConfigFile(const std::string& fileName, bool slowLoad)
     ReadText();
 }
 
+void OrvanConfigFile::LoadPictures(Pictures group)
+{
+    bool& loaded = _picturesLoaded[static_cast<int>(group)];
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    // The file is read: on the main thread a pause between pictures would only stall a frame.
+    EndSlowLoad();
+    switch (group) {
+    case Pictures::Replay:
+        LoadReplayPictures();
+        break;
+    case Pictures::EndRound:
+        LoadEndRoundPictures();
+        break;
+    case Pictures::HighScores:
+        LoadHighScoresPictures();
+        break;
+    case Pictures::Instruct:
+        LoadInstructPictures();
+        break;
+    case Pictures::Hints:
+        LoadHintPictures();
+        break;
+    case Pictures::Count:
+        break;
+    }
+}
+
+void OrvanConfigFile::LoadAllPictures()
+{
+    for (int group = 0; group < static_cast<int>(Pictures::Count); ++group) {
+        LoadPictures(static_cast<Pictures>(group));
+    }
+}
+
 OrvanConfigFile::~OrvanConfigFile()
 {
     while (!_levels.empty()) {
@@ -408,34 +445,20 @@ void OrvanConfigFile::ReadLevelsDialog()
 
 void OrvanConfigFile::ReadReplay()
 {
-    _replayImage = NewImage("replay", "img", false, 1, 1);
-    _replayOverlayImage = NewImage("replay", "overlayimg", false, 1, 1);
     _replayOverlayPos = ReadPoint("replay", "overlaypos", 0, 0);
-    _replayButton1Image = NewImage("replay", "button1img", false, 1, 1);
     _replayButton1PosA = ReadPoint("replay", "button1posa", 0, 0);
     _replayButton1PosB = ReadPoint("replay", "button1posb", 0, 0);
-    _replayButton2ImageA = NewImage("replay", "button2imga", false, 1, 1);
     _replayButton2PosA = ReadPoint("replay", "button2posa", 0, 0);
-    _replayButton2ImageB = NewImage("replay", "button2imgb", false, 1, 1);
     _replayButton2PosB = ReadPoint("replay", "button2posb", 0, 0);
-    for (int n = 1; n < RankSlots; ++n)
-        _replayRadioImages[n] = NewImage("replay", Key("radio%dimg", n), false, 1, 1);
     _replayRadioPos = ReadPoint("replay", "radiopos", 0, 0);
     _replayRadioSpacing = ReadInt("replay", "radiospacing", 0);
     for (int n = 1; n < RankSlots; ++n)
         _replayColors[n] = ReadColor("replay", Key("color%d", n));
-    _replayBoardsImage = NewImage("replay", "boardsimg", false, 1, 1);
-    _replayBoardsOutlineImage = NewImage("replay", "boardsoutlineimg", false, 1, 1);
     _replayBoardsPos = ReadPoint("replay", "boardspos", 0, 0);
-    _replaySkullImage = NewImage("replay", "skullimg", false, 1, 1);
     _replaySkullPos = ReadPoint("replay", "skullpos", 0, 0);
     _replaySkullSound = ReadString("replay", "skullsound", "0");
     _replaySkullSpeed = ReadInt("replay", "skullspeed", 0);
     _replaySkullLoops = ReadInt("replay", "skullloops", 0);
-    _replaySliderImage = NewImage("replay", "sliderimg", false, 1, 1);
-    _replaySliderKnobImage = NewImage("replay", "sliderknobimg", false, 1, 1);
-    if (_replaySliderKnobImage)
-        _replaySliderKnobImage->UseTransparency(true, false);
     _replaySliderPos = ReadPoint("replay", "sliderpos", 0, 0);
     _replaySliderOrientation = ReadInt("replay", "sliderorientation", 0);
     _replayFont1 = NewFont("replay", "font", "fontsize1", "fontstyle");
@@ -454,34 +477,36 @@ void OrvanConfigFile::ReadReplay()
     _replayAchievedByPos = ReadPoint("replay", "achievedbypos", 0, 0);
 }
 
+void OrvanConfigFile::LoadReplayPictures()
+{
+    _replayImage = NewImage("replay", "img", false, 1, 1);
+    _replayOverlayImage = NewImage("replay", "overlayimg", false, 1, 1);
+    _replayButton1Image = NewImage("replay", "button1img", false, 1, 1);
+    _replayButton2ImageA = NewImage("replay", "button2imga", false, 1, 1);
+    _replayButton2ImageB = NewImage("replay", "button2imgb", false, 1, 1);
+    for (int n = 1; n < RankSlots; ++n)
+        _replayRadioImages[n] = NewImage("replay", Key("radio%dimg", n), false, 1, 1);
+    _replayBoardsImage = NewImage("replay", "boardsimg", false, 1, 1);
+    _replayBoardsOutlineImage = NewImage("replay", "boardsoutlineimg", false, 1, 1);
+    _replaySkullImage = NewImage("replay", "skullimg", false, 1, 1);
+    _replaySliderImage = NewImage("replay", "sliderimg", false, 1, 1);
+    _replaySliderKnobImage = NewImage("replay", "sliderknobimg", false, 1, 1);
+    if (_replaySliderKnobImage)
+        _replaySliderKnobImage->UseTransparency(true, false);
+}
+
 void OrvanConfigFile::ReadEndRound()
 {
     _endRoundDialogPos = ReadPoint("endround", "dialogpos", 0, 0);
-    _endRoundImage = NewImage("endround", "img", false, 1, 1);
-    _endRoundImage1 = NewImage("endround", "img1", false, 1, 1);
     _endRoundImage1Pos = ReadPoint("endround", "img1pos", 0, 0);
-    _endRoundImage2 = NewImage("endround", "img2", false, 1, 1);
     _endRoundImage2Pos = ReadPoint("endround", "img2pos", 0, 0);
-    _endRoundTryAgainImage = NewImage("endround", "imgtryagain", false, 1, 1);
     _endRoundTryAgainPos = ReadPoint("endround", "imgtryagainpos", 0, 0);
-    // These three are drawn into the dialog's keyed background: copied with their corner colour
-    // they would punch holes in it.
-    for (Image* picture : {_endRoundImage1, _endRoundImage2, _endRoundTryAgainImage}) {
-        if (picture)
-            picture->UseTransparency(true, false);
-    }
-    _endRoundButton1Image = NewImage("endround", "button1img", false, 1, 1);
     _endRoundButton1Pos = ReadPoint("endround", "button1pos", 0, 0);
-    _endRoundButton2Image = NewImage("endround", "button2img", false, 1, 1);
     _endRoundButton2Pos = ReadPoint("endround", "button2pos", 0, 0);
-    _endRoundArrowsImage = NewImage("endround", "arrowsimg", false, 1, 1);
     _endRoundArrowsPos = ReadPoint("endround", "arrowspos", 0, 0);
-    _endRoundXImage = NewImage("endround", "ximg", false, 1, 1);
     _endRoundXPos = ReadPoint("endround", "xpos", 0, 0);
-    _endRoundRankImage = NewImage("endround", "rankimg", false, 1, 1);
     _endRoundRankPos = ReadPoint("endround", "rankpos", 0, 0);
     _endRoundRankSpace = ReadInt("endround", "rankspace", 0);
-    _endRoundPathImage = NewImage("endround", "pathimg", false, 1, 1);
     for (int n = 1; n < PathSlots; ++n)
         _endRoundPath[n] = ReadPoint("endround", Key("p%d", n), 0, 0);
     // The dialog draws with fonts of the replay look, as objects of its own.
@@ -503,19 +528,33 @@ void OrvanConfigFile::ReadEndRound()
         _endRoundColors[n] = ReadColor("endround", Key("color%d", n));
 }
 
+void OrvanConfigFile::LoadEndRoundPictures()
+{
+    _endRoundImage = NewImage("endround", "img", false, 1, 1);
+    _endRoundImage1 = NewImage("endround", "img1", false, 1, 1);
+    _endRoundImage2 = NewImage("endround", "img2", false, 1, 1);
+    _endRoundTryAgainImage = NewImage("endround", "imgtryagain", false, 1, 1);
+    // These three are drawn into the dialog's keyed background: copied with their corner colour
+    // they would punch holes in it.
+    for (Image* picture : {_endRoundImage1, _endRoundImage2, _endRoundTryAgainImage}) {
+        if (picture)
+            picture->UseTransparency(true, false);
+    }
+    _endRoundButton1Image = NewImage("endround", "button1img", false, 1, 1);
+    _endRoundButton2Image = NewImage("endround", "button2img", false, 1, 1);
+    _endRoundArrowsImage = NewImage("endround", "arrowsimg", false, 1, 1);
+    _endRoundXImage = NewImage("endround", "ximg", false, 1, 1);
+    _endRoundRankImage = NewImage("endround", "rankimg", false, 1, 1);
+    _endRoundPathImage = NewImage("endround", "pathimg", false, 1, 1);
+}
+
 void OrvanConfigFile::ReadHighScores()
 {
     _highScoresTextColor = ReadColor("highscores", "textcolor");
-    _highScoresLevelScoresImage = NewImage("highscores", "showlevelscoresimg", false, 1, 1);
-    _highScoresGameScoresImage = NewImage("highscores", "showgamescoresimg", false, 1, 1);
-    _highScoresDoneImage = NewImage("highscores", "doneimg", false, 1, 1);
     _highScoresButton1Pos = ReadPoint("highscores", "button1pos", 0, 0);
     _highScoresButton2Pos = ReadPoint("highscores", "button2pos", 0, 0);
-    _highScoresLevelImage = NewImage("highscores", "level", false, 1, 1);
     _highScoresLevelPos = ReadPoint("highscores", "levelpos", 0, 0);
-    _highScoresLevelsImage = NewImage("highscores", "levels", false, 1, 1);
     _highScoresLevelsPos = ReadPoint("highscores", "levelspos", 0, 0);
-    _highScoresRanksImage = NewImage("highscores", "ranks", false, 1, 1);
     _highScoresRanksPos = ReadPoint("highscores", "rankspos", 0, 0);
     _highScoresScoresPos5 = ReadPoint("highscores", "scorespos5", 0, 0);
     _highScoresScoresPos = ReadPoint("highscores", "scorespos", 0, 0);
@@ -528,6 +567,16 @@ void OrvanConfigFile::ReadHighScores()
     _highScoresScoreOffset = ReadInt("highscores", "scoreoffset", 0);
 }
 
+void OrvanConfigFile::LoadHighScoresPictures()
+{
+    _highScoresLevelScoresImage = NewImage("highscores", "showlevelscoresimg", false, 1, 1);
+    _highScoresGameScoresImage = NewImage("highscores", "showgamescoresimg", false, 1, 1);
+    _highScoresDoneImage = NewImage("highscores", "doneimg", false, 1, 1);
+    _highScoresLevelImage = NewImage("highscores", "level", false, 1, 1);
+    _highScoresLevelsImage = NewImage("highscores", "levels", false, 1, 1);
+    _highScoresRanksImage = NewImage("highscores", "ranks", false, 1, 1);
+}
+
 void OrvanConfigFile::ReadMusic()
 {
     _endRoundMusicFile = ReadString("music", "AU_ENDROUND_MUSIC", "0");
@@ -535,23 +584,31 @@ void OrvanConfigFile::ReadMusic()
 
 void OrvanConfigFile::ReadInstruct()
 {
-    _instructImage = NewImage("instruct", "img", false, 1, 1);
-    _instructInstructImage = NewImage("instruct", "instructimg", false, 1, 1);
     _instructPos = ReadPoint("instruct", "instructpos", 0, 0);
     _instructTextPos = ReadPoint("instruct", "instructtextpos", 0, 0);
-    _instructButtonImage = NewImage("instruct", "buttonimg", false, 1, 1);
     _instructButtonPos = ReadPoint("instruct", "buttonpos", 0, 0);
     _instructSkullPos = ReadPoint("instruct", "skullpos", 0, 0);
     _instructFont = NewFont("instruct", "font", "fontsize", "fontstyle");
     _instructFontColor = ReadColor("instruct", "fontcol");
 }
 
+void OrvanConfigFile::LoadInstructPictures()
+{
+    _instructImage = NewImage("instruct", "img", false, 1, 1);
+    _instructInstructImage = NewImage("instruct", "instructimg", false, 1, 1);
+    _instructButtonImage = NewImage("instruct", "buttonimg", false, 1, 1);
+}
+
 void OrvanConfigFile::ReadHints()
+{
+    _hintPos = ReadPoint("hints", "hintpos", 0, 0);
+    _hintButtonPos = ReadPoint("hints", "buttonpos", 0, 0);
+}
+
+void OrvanConfigFile::LoadHintPictures()
 {
     _hintBalloonImage = NewImage("hints", "balloon", false, 1, 1);
     _hintDoneImage = NewImage("hints", "donesmall", false, 1, 1);
-    _hintPos = ReadPoint("hints", "hintpos", 0, 0);
-    _hintButtonPos = ReadPoint("hints", "buttonpos", 0, 0);
     for (int n = 1; n < HintSlots; ++n)
         _hintImages[n] = NewImage("hints", Key("hint%d", n), false, 1, 1);
 }

@@ -17,6 +17,16 @@ class LevelInfo;
 // images and fonts; every image and font member may be null.
 class OrvanConfigFile : public ConfigFile {
 public:
+    // The pictures of the dialogs a game may never open are decoded when one of them first opens,
+    // on the main thread, not with the rest of the file: until then their members are null.
+    // Replay: the replay, high-score and score-board dialogs' background, overlay, buttons, board
+    // chooser and skull (the end-of-round dialog shows the skull too).
+    enum class Pictures { Replay, EndRound, HighScores, Instruct, Hints, Count };
+    // Decodes that group's pictures the first time; later calls find them made.
+    void LoadPictures(Pictures group);
+    void LoadAllPictures();
+    bool PicturesLoaded(Pictures group) const { return _picturesLoaded[static_cast<int>(group)]; }
+
     // Gem kinds 1 to 9 and the curse gem 10 have their images at their own index.
     static constexpr int GemImageSlots = 11;
     static constexpr int MaxLevels = 5;
@@ -355,5 +365,12 @@ private:
     void ReadMusic();
     void ReadInstruct();
     void ReadHints();
+    void LoadReplayPictures();
+    void LoadEndRoundPictures();
+    void LoadHighScoresPictures();
+    void LoadInstructPictures();
+    void LoadHintPictures();
+
+    bool _picturesLoaded[static_cast<int>(Pictures::Count)] = {};
     void ReadText();
 };

@@ -37,6 +37,13 @@ int ClampRank(int rank)
     return std::clamp(rank, 1, EndRoundDialog::RankCount);
 }
 
+// The dialog's own pictures and the skull it shares with the replay dialog.
+void LoadPictures(OrvanConfigFile* config)
+{
+    config->LoadPictures(OrvanConfigFile::Pictures::EndRound);
+    config->LoadPictures(OrvanConfigFile::Pictures::Replay);
+}
+
 } // namespace
 
 EndRoundDialog::EndRoundDialog(Framework* framework, bool lost, int roundScore, int level, int round, int cycle,
@@ -48,6 +55,9 @@ EndRoundDialog::EndRoundDialog(Framework* framework, bool lost, int roundScore, 
       _playerName(playerName), _roundScore(roundScore), _lost(lost)
 {
     SetName("End Round Dialog");
+    if (config) {
+        LoadPictures(config);
+    }
     // Cycles past the last rank are played at the last rank; one below the first is a slip.
     if (cycle < 1) {
         DebugVar(-1, "WARNING: End of round at cycle %d; shown at rank 1", cycle);
@@ -102,6 +112,7 @@ DialogAttributes* EndRoundDialog::MakeAttributes(OrvanConfigFile* config, Framew
     if (!config) {
         return new DialogAttributes(nullptr, nullptr, format);
     }
+    LoadPictures(config);
     auto* attributes = new DialogAttributes(config->_replayFont2, config->_replayFont1, format);
     attributes->InitImages(config->_endRoundImage, config->_endRoundButton1Image, config->_endRoundButton2Image,
                            nullptr, nullptr, nullptr);

@@ -12,6 +12,9 @@ OrvanHighScoresDialog::OrvanHighScoresDialog(int maxLevel, int maxRound, int max
                      playerName, config, highScores, cast, dialogId, attributes, listener)
 {
     SetName("HighScoresDialog");
+    if (config) {
+        config->LoadPictures(OrvanConfigFile::Pictures::HighScores);
+    }
     if (!config) {
         return;
     }
@@ -26,6 +29,7 @@ DialogAttributes* OrvanHighScoresDialog::MakeAttributes(OrvanConfigFile* config,
 {
     DialogAttributes* attributes = NewAttributes(config, framework);
     if (config) {
+        config->LoadPictures(OrvanConfigFile::Pictures::HighScores);
         attributes->InitImages(config->_replayImage, config->_highScoresLevelScoresImage, config->_highScoresDoneImage,
                                nullptr, nullptr, nullptr);
     }

@@ -32,6 +32,7 @@ void OrvanReplayDialog::SetImages(DialogAttributes* attributes, OrvanConfigFile*
     if (!attributes || !config) {
         return;
     }
+    config->LoadPictures(OrvanConfigFile::Pictures::Replay);
     attributes->InitImages(config->_replayImage, config->_replayButton1Image,
                            afterReplay ? config->_replayButton2ImageB : config->_replayButton2ImageA, nullptr, nullptr,
                            nullptr);

@@ -22,6 +22,7 @@ OrvanScoreBoardDialog::OrvanScoreBoardDialog(int maxLevel, int maxRound, int max
     // unkeyed, a key colour would punch holes through it.
     _keyPictures = true;
     if (config) {
+        config->LoadPictures(OrvanConfigFile::Pictures::Replay);
         SetTransparency(config->_replayOverlayImage);
     }
 }
@@ -31,6 +32,9 @@ OrvanScoreBoardDialog::~OrvanScoreBoardDialog() = default;
 DialogAttributes* OrvanScoreBoardDialog::NewAttributes(OrvanConfigFile* config, Framework* framework)
 {
     SDL_PixelFormat* format = framework ? framework->GetSWPixelFormat() : nullptr;
+    if (config) {
+        config->LoadPictures(OrvanConfigFile::Pictures::Replay);
+    }
     return new DialogAttributes(config ? config->_replayFont2 : nullptr, config ? config->_replayFont1 : nullptr,
                                 format);
 }

@@ -289,6 +289,7 @@ bool OrvanScript::ShowHint(int hint, int x, int y)
     CloseDialogs();
     DropMember(_hintPopup);
     _hintPopup = new CastMemberPopupDialog(_gameCast, DialogIdHint, this);
+    _config->LoadPictures(OrvanConfigFile::Pictures::Hints);
     _hintPopup->InitBackground(_config->_hintBalloonImage, true);
     _hintPopup->InitOverlay(_config->_hintImages[hint], _config->_hintPos);
     _hintPopup->InitButton(_config->_hintDoneImage, _config->_hintButtonPos, 1, 1);

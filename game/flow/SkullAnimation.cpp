@@ -27,6 +27,7 @@ void SkullAnimation::Add(CastMemberDialog* dialog, OrvanConfigFile* config)
     if (!dialog || !config) {
         return;
     }
+    config->LoadPictures(OrvanConfigFile::Pictures::Replay);
     Image* strip = config->_replaySkullImage;
     const int configured = ConfigFile::ToInt(static_cast<double>(config->Value("replay", "skullframes", 0.0)));
     // Every frame at least a pixel wide, and at least the one frame the whole strip makes.

@@ -608,6 +608,7 @@ TEST_F(ScreenSections, TakeTheirDefaultsWithoutTheirKeys)
 {
     WriteConfig("orvan.cfg", {"[game]", "lives=4"});
     OrvanConfigFile config("orvan.cfg", false);
+    config.LoadAllPictures();
     for (const ImageKey& image : kScreenImages)
         EXPECT_EQ(config.*image.member, nullptr) << image.section << "/" << image.key;
     for (const ImageTable& table : kScreenImageTables)
@@ -692,6 +693,7 @@ TEST_F(ScreenSections, ReadEveryKeyIntoItsOwnMember)
 
     {
         OrvanConfigFile config("orvan.cfg", false);
+        config.LoadAllPictures();
         for (const ImageKey& image : kScreenImages) {
             SCOPED_TRACE(std::string(image.section) + "/" + image.key);
             Image* loaded = config.*image.member;
@@ -756,6 +758,63 @@ TEST_F(ScreenSections, ReadEveryKeyIntoItsOwnMember)
         EXPECT_EQ(LogCount(std::string("OrvanConfigFile ") + section + "/"), 0) << section;
 }
 
+TEST_F(ScreenSections, DialogPicturesWaitForTheirFirstShowingAndAreDecodedOnce)
+{
+    using Pictures = OrvanConfigFile::Pictures;
+    const std::pair<Pictures, const char*> groups[] = {{Pictures::Replay, "replay"},
+                                                       {Pictures::EndRound, "endround"},
+                                                       {Pictures::HighScores, "highscores"},
+                                                       {Pictures::Instruct, "instruct"},
+                                                       {Pictures::Hints, "hints"}};
+    for (const ImageKey& image : kScreenImages)
+        Add(image.section, std::string(image.key) + "=" + StripFor(image.columns));
+    for (int n = 1; n <= 8; ++n)
+        Add("hints", Numbered("hint%d=", n) + StripFor(1));
+    Write();
+    const auto sectionImages = [](OrvanConfigFile& config, const std::string& section) {
+        std::vector<Image*> images;
+        for (const ImageKey& image : kScreenImages)
+            if (section == image.section)
+                images.push_back(config.*image.member);
+        if (section == "hints")
+            for (int n = 1; n <= 8; ++n)
+                images.push_back(config._hintImages[n]);
+        return images;
+    };
+
+    OrvanConfigFile config("orvan.cfg", false);
+    // The round screen's own pictures come with the file.
+    EXPECT_NE(config._overlayTopImage, nullptr);
+    EXPECT_NE(config._livesImage, nullptr);
+    for (const auto& [group, section] : groups) {
+        SCOPED_TRACE(section);
+        EXPECT_FALSE(config.PicturesLoaded(group));
+        for (Image* image : sectionImages(config, section))
+            EXPECT_EQ(image, nullptr);
+    }
+    for (size_t g = 0; g < std::size(groups); ++g) {
+        const auto& [group, section] = groups[g];
+        SCOPED_TRACE(section);
+        config.LoadPictures(group);
+        EXPECT_TRUE(config.PicturesLoaded(group));
+        const std::vector<Image*> loaded = sectionImages(config, section);
+        for (Image* image : loaded) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->GetW(), 40);
+        }
+        // The groups not yet shown stay undecoded.
+        for (size_t later = g + 1; later < std::size(groups); ++later)
+            for (Image* image : sectionImages(config, groups[later].second))
+                EXPECT_EQ(image, nullptr) << groups[later].second;
+        // A second showing finds the same pictures: nothing decoded again, nothing leaked.
+        config.LoadPictures(group);
+        EXPECT_EQ(sectionImages(config, section), loaded);
+    }
+    // The keyed pictures keep their transparency when they come late.
+    EXPECT_TRUE(config._endRoundImage1->GetCanvas()->HasColorKey());
+    EXPECT_TRUE(config._replaySliderKnobImage->GetCanvas()->HasColorKey());
+}
+
 TEST_F(ScreenSections, IndexedTablesStartAtOneAndStopAtTheirEnd)
 {
     WriteConfig("orvan.cfg",
@@ -765,6 +824,7 @@ TEST_F(ScreenSections, IndexedTablesStartAtOneAndStopAtTheirEnd)
                  "[endround]", "p0=5,5", "p1=10,20", "p36=30,40", "color2=7,8,9", "[hints]", "hint9=" + StripFor(1),
                  "[replay]", "radio0img=" + StripFor(1)});
     OrvanConfigFile config("orvan.cfg", false);
+    config.LoadAllPictures();
     EXPECT_EQ(config._bigTextOffsets[0], 0);
     EXPECT_EQ(config._bigTextOffsets[3], 20);
     EXPECT_EQ(config._bigTextImages[0], nullptr);

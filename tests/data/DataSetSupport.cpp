@@ -151,6 +151,8 @@ void ShippedConfig::SetUp()
     Canvas::SetDefaultPixelFormat(screen->format);
     SDL_FreeSurface(screen);
     _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+    // Every picture the file names, the dialogs' too, which the game decodes on their first showing.
+    _config->LoadAllPictures();
 }
 
 void ShippedConfig::TearDown()
