@@ -18,12 +18,26 @@ bool ControlBackground::Load(ConfigFile* file, const std::string& section)
     if (!Control::Load(file, section)) {
         return false;
     }
-    _image = NewImage(file, _image, section, "img", false, 1, 1);
+    const bool named = !file->Value(section, "img", std::string(), true).Text().empty();
+    if (named) {
+        _pendingFile = file;
+        _pendingSection = section;
+    }
     using namespace layout_bounds;
     _minSize = file->PointInRange(section, "minsize", _minSize, ScreenLow, ScreenHigh);
     _shadow = file->PointInRange(section, "shadow", _shadow, ShadowLow, ShadowHigh);
     _fadeTime = file->IntInRange(section, "fadetime", _fadeTime, FadeLowMs, FadeHighMs);
-    return _image != nullptr;
+    return named || _image != nullptr;
+}
+
+Image* ControlBackground::GetImage()
+{
+    if (_pendingFile) {
+        ConfigFile* file = _pendingFile;
+        _pendingFile = nullptr;
+        _image = NewImage(file, _image, _pendingSection, "img", false, 1, 1);
+    }
+    return _image;
 }
 
 void ControlBackground::AddTo(CastMemberDialog* dialog)

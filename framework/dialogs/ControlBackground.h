@@ -12,17 +12,23 @@ public:
     ControlBackground();
     ~ControlBackground() override;
 
-    // True when it has an image.
+    // True when the section names an image. The image itself is decoded on the first GetImage,
+    // when a dialog first opens with it: a screen's dialogs may never open. The file must
+    // outlive the control (it is the reader the control belongs to).
     bool Load(ConfigFile* file, const std::string& section) override;
     void AddTo(CastMemberDialog* dialog) override;
 
-    Image* GetImage() { return _image; }
+    // Null when the section names none or it does not load.
+    Image* GetImage();
     Point GetShadow() const { return _shadow; }
     int GetFadeTime() const { return _fadeTime; }
     Point GetMinSize() const { return _minSize; }
 
 private:
     Image* _image = nullptr;
+    // Where the image still to be decoded is named; null once it was.
+    ConfigFile* _pendingFile = nullptr;
+    std::string _pendingSection;
     Point _shadow{7, 7};
     int _fadeTime = -1;
     Point _minSize{60, 20};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,30 @@ TEST_F(ControlTest, AButtonWithoutAnImageAddsNothing)
         EXPECT_EQ(button.GetItem(), nullptr);
         EXPECT_TRUE(dialog->GetItems().empty());
     }
+}
+
+TEST_F(ControlTest, TheBackgroundIsDecodedWhenADialogFirstAsksForIt)
+{
+    std::string back = WriteStrip("back", 50, 30, {Blue});
+    ConfigFile* file = Layout("[bg]\nimg=" + back + "\n[gone]\nimg=" + WriteStrip("gone", 8, 8, {Red}) + "\n");
+    ControlBackground background;
+    ASSERT_TRUE(background.Load(file, "bg"));
+    // Replaced on disk after the read: what the first dialog shows is the file as it is then.
+    std::string moved = WriteStrip("back", 50, 30, {Green});
+    ASSERT_EQ(moved, back);
+    Image* image = background.GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetW(), 50);
+    const Color shown = image->GetCanvas()->GetPixel(10, 10);
+    EXPECT_TRUE(shown.g > 150 && shown.b < 60) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+    EXPECT_EQ(background.GetImage(), image) << "decoded once";
+
+    // A picture that is gone by its first showing is a missing one: logged, and no image.
+    ControlBackground late;
+    ASSERT_TRUE(late.Load(file, "gone"));
+    std::filesystem::remove("gone.bmp");
+    EXPECT_EQ(late.GetImage(), nullptr);
+    EXPECT_TRUE(DebugLogContains("gone/img names an image that does not load"));
 }
 
 TEST_F(ControlTest, TheBackgroundGivesTheDialogItsShadowAndFadesAndAddsNoItem)
