@@ -95,6 +95,7 @@ LevelDialog::LevelDialog(int fadeTime, bool notLost, LevelInfo* level, int cycle
     }
 
     if (!lost && lastLevel && _cycle < LastCycle && _storyConfig) {
+        _storyConfig->LoadRankPictures();
         AddRankPicture(_storyConfig->_rankOverlay, _storyConfig->_rankOverlayPos);
         AddRankPicture(_storyConfig->_rankImage, _storyConfig->_rankImagePos);
     }

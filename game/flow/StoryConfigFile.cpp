@@ -55,9 +55,7 @@ StoryConfigFile::StoryConfigFile(const std::string& fileName, bool slowLoad)
     _finalText2 = Value(kStory, "between5-5-2", "0").Text();
     _finalText2Pos = ValueAsPoint(kStory, "between5-2pos", Point(0, 0));
     _finalText2Dim = ValueAsDimension(kStory, "between5-2dim", Dimension(0, 0));
-    _rankOverlay = LoadImage("between5overlayimg");
     _rankOverlayPos = ValueAsPoint(kStory, "between5overlaypos", Point(0, 0));
-    _rankImage = LoadImage("between5rankimg");
     _rankImagePos = ValueAsPoint(kStory, "between5rankpos", Point(0, 0));
     ReadLoseTexts();
 }
@@ -68,6 +66,17 @@ StoryConfigFile::~StoryConfigFile()
     delete _betweenFont2;
     delete _rankOverlay;
     delete _rankImage;
+}
+
+void StoryConfigFile::LoadRankPictures()
+{
+    if (_rankPicturesLoaded) {
+        return;
+    }
+    _rankPicturesLoaded = true;
+    EndSlowLoad();
+    _rankOverlay = LoadImage("between5overlayimg");
+    _rankImage = LoadImage("between5rankimg");
 }
 
 void StoryConfigFile::ReadStoryLists()

@@ -59,6 +59,10 @@ public:
     Point _finalText2Pos;
     Dimension _finalText2Dim;
 
+    // The rank screen's pictures, decoded on its first showing (null until then): most games
+    // never reach it.
+    void LoadRankPictures();
+    bool RankPicturesLoaded() const { return _rankPicturesLoaded; }
     Image* _rankOverlay = nullptr;
     Point _rankOverlayPos;
     Image* _rankImage = nullptr;
@@ -72,4 +76,6 @@ private:
     // its file does not open.
     Font* LoadFont(const std::string& fileKey, const std::string& styleKey);
     Image* LoadImage(const std::string& key);
+
+    bool _rankPicturesLoaded = false;
 };

@@ -116,6 +116,7 @@ TEST_F(ShippedStory, TheStoryScreensFitAndLoad)
     // the rank text, so they keep off its box.
     const Rectangle textBox(story._rankTextPos.x, story._rankTextPos.y, story._rankTextDim.w, story._rankTextDim.h);
     const Rectangle screen(0, 0, 800, 600);
+    story.LoadRankPictures();
     for (auto [image, pos] : {std::pair{story._rankOverlay, story._rankOverlayPos},
                               std::pair{story._rankImage, story._rankImagePos}}) {
         ASSERT_NE(image, nullptr);

@@ -553,6 +553,8 @@ TEST_F(LevelDialogTest, MissingPicturesAndConfigurationsLeaveAScreenThatStillClo
 
 TEST_F(LevelDialogTest, DeletingTheDialogFreesEverythingItMade)
 {
+    // Decoded on the rank screen's first showing, they belong to the story from then on.
+    _story->LoadRankPictures();
     for (const Screen& screen : {OpeningStory(), Between(5, 3), Between(5, 5), GameOver(2, 2, 77)}) {
         const int first = Debug::NextSerial();
         Open(screen);

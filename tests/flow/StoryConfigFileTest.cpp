@@ -187,8 +187,15 @@ TEST_F(StoryConfig, ScreenTextsAndLayoutGoIntoTheirMembers)
     EXPECT_EQ(story._finalText2Pos, Point(220, 230));
     EXPECT_EQ(story._finalText2Dim, Dimension(320, 80));
 
+    // The rank screen's pictures wait for its first showing.
+    EXPECT_EQ(story._rankOverlay, nullptr);
+    EXPECT_FALSE(story.RankPicturesLoaded());
+    story.LoadRankPictures();
     ASSERT_NE(story._rankOverlay, nullptr);
     ASSERT_NE(story._rankImage, nullptr);
+    Image* overlay = story._rankOverlay;
+    story.LoadRankPictures();
+    EXPECT_EQ(story._rankOverlay, overlay) << "decoded once";
     EXPECT_EQ(story._rankOverlay->GetW(), 120);
     EXPECT_EQ(story._rankImage->GetH(), 20);
     EXPECT_EQ(story._rankOverlayPos, Point(5, 6));
@@ -201,6 +208,7 @@ TEST_F(StoryConfig, MissingKeysTakeTheirDefaults)
         SCOPED_TRACE(file);
         WriteLines("story.cfg", {"[elsewhere]", "s1-1=not a story"});
         StoryConfigFile story(file, false);
+        story.LoadRankPictures();
         EXPECT_TRUE(story._storyTexts.empty());
         EXPECT_TRUE(story._story2Texts.empty());
         EXPECT_TRUE(story._loseTexts.empty());
@@ -231,6 +239,7 @@ TEST_F(StoryConfig, FontsAndPicturesThatDoNotLoadAreNone)
     WriteLines("story.cfg", {"[story]", "betweenfont=fonts/none.ttf", "betweenfontsize=18",
                              "between5overlayimg=images/none.gif", "between5rankimg=rank.bmp"});
     StoryConfigFile story("story.cfg", false);
+    story.LoadRankPictures();
     EXPECT_EQ(story._betweenFont, nullptr);
     EXPECT_EQ(story._betweenFont2, nullptr);
     EXPECT_EQ(story._rankOverlay, nullptr);
