@@ -13,9 +13,6 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
 
     using namespace layout_bounds;
     const int maxButtons = IntInRange("background", "maxbuttons", 10, 1, MaxButtonsLimit);
-    _imgTop = LoadImage("background", "imgtop");
-    _imgMid = LoadImage("background", "imgmid");
-    _imgBottom = LoadImage("background", "imgbottom");
     // The menu is shown at pos; with orientation 1 pos.y is its bottom edge.
     _pos = PointInRange("background", "pos", Point(0, 0), ScreenLow, ScreenHigh);
     _shadow = PointInRange("background", "shadow", Point(7, 7), ShadowLow, ShadowHigh);
@@ -33,7 +30,6 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
     _buttonSpaceBottom = IntInRange("background", "buttonspacebottom", 10, 0, ScreenH / 2);
 
     _animFrames = IntInRange("openanim", "frames", 0, 0, MaxFrames);
-    _animImage = LoadImage("openanim", "img");
     _animPos = PointInRange("openanim", "pos", Point(0, 0), OffsetLow, OffsetHigh);
     _animSpeed = IntInRange("openanim", "speed", 0, 0, MaxStepMs);
     _animSound = Value("openanim", "sound", std::string("none"), true).Text();
@@ -55,6 +51,19 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
         record->enabled = true;
         _buttons.push_back(record);
     }
+}
+
+void ConfigFileMenuDialog::LoadPictures()
+{
+    if (_picturesLoaded) {
+        return;
+    }
+    _picturesLoaded = true;
+    EndSlowLoad();
+    _imgTop = LoadImage("background", "imgtop");
+    _imgMid = LoadImage("background", "imgmid");
+    _imgBottom = LoadImage("background", "imgbottom");
+    _animImage = LoadImage("openanim", "img");
 }
 
 ConfigFileMenuDialog::~ConfigFileMenuDialog()

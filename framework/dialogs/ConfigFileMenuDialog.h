@@ -22,6 +22,11 @@ public:
     // More button numbers than this are never looked up, whatever "maxbuttons" says.
     static constexpr int MaxButtonsLimit = 100;
 
+    // The background pieces and the open animation, decoded when a menu first opens with this
+    // layout (null until then): a game may never open its menu. Later calls do nothing.
+    void LoadPictures();
+    bool PicturesLoaded() const { return _picturesLoaded; }
+
     Image* _imgTop = nullptr;
     Image* _imgMid = nullptr;
     Image* _imgBottom = nullptr;
@@ -44,6 +49,7 @@ public:
     std::vector<ConfigButtonRecord*> _buttons;
 
 private:
+    bool _picturesLoaded = false;
     Image* LoadImage(const char* section, const std::string& key);
     int ReadInt(const char* section, const std::string& key, double defaultValue);
 };

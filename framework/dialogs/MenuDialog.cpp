@@ -22,6 +22,7 @@ MenuDialog::MenuDialog(ConfigFileMenuDialog* reader, Cast* cast, int id, DialogL
         DebugVar(-1, "Menu dialog %d has no layout", id);
         return;
     }
+    _reader->LoadPictures();
     Build();
 }
 

@@ -19,6 +19,7 @@ using MenuLayout = data_testing::ShippedConfig;
 TEST_F(MenuLayout, LoadsEveryPieceButtonAndSound)
 {
     ConfigFileMenuDialog layout("cfg/menudialog.cfg", false);
+    layout.LoadPictures();
     Image* pieces[] = {layout._imgTop, layout._imgMid, layout._imgBottom};
     for (Image* piece : pieces) {
         ASSERT_NE(piece, nullptr);

@@ -137,6 +137,11 @@ TEST_F(MenuDialogTest, TheReaderTakesItsDefaultsAndKeepsEveryButtonWithAPicture)
               "[buttons]", "button1img=" + strip, "button1id=7", "button1esc=1", "button2img=missing.gif",
               "button2id=8", "button3img=" + strip, "button3id=4", "button3esc=0", "button4img=" + strip,
               "button4id=9"});
+    // The pictures wait for the first menu that opens with the layout.
+    EXPECT_FALSE(layout->PicturesLoaded());
+    EXPECT_EQ(layout->_animImage, nullptr);
+    delete NewMenu(layout);
+    EXPECT_TRUE(layout->PicturesLoaded());
     EXPECT_EQ(layout->_pos, Point(320, 560));
     EXPECT_EQ(layout->_fadeTime, 300);
     EXPECT_EQ(layout->_dimAlpha, 96);
@@ -424,6 +429,7 @@ TEST_F(MenuDialogTest, AMenuOpensWithWhatItsLayoutHas)
 TEST_F(MenuDialogTest, AMiddlePieceWithoutHeightIsNotRepeated)
 {
     ConfigFileMenuDialog* layout = Read(Join(Pieces(), Buttons({7}, 7)));
+    layout->LoadPictures();
     delete layout->_imgMid;
     layout->_imgMid = new Image(new Canvas(200, 8, nullptr), Rectangle(0, 0, 200, 0));
     MenuDialog* menu = NewMenu(layout);
@@ -473,6 +479,7 @@ TEST_F(MenuDialogTest, TheShippedLayoutGivesBothMenus)
     namespace fs = std::filesystem;
     fs::copy(ORVANDEL_DATA_DIR, ".", fs::copy_options::recursive);
     ConfigFileMenuDialog layout("cfg/menudialog.cfg", false);
+    layout.LoadPictures();
     ASSERT_NE(layout._imgTop, nullptr);
     ASSERT_NE(layout._imgMid, nullptr);
     ASSERT_NE(layout._imgBottom, nullptr);
