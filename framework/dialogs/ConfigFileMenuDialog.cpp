@@ -12,7 +12,7 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
     _configName = "ConfigFileMenuDialog";
 
     using namespace layout_bounds;
-    const int maxButtons = IntInRange("background", "maxbuttons", 10, 1, MaxButtonsLimit);
+    _maxButtons = IntInRange("background", "maxbuttons", 10, 1, MaxButtonsLimit);
     // The menu is shown at pos; with orientation 1 pos.y is its bottom edge.
     _pos = PointInRange("background", "pos", Point(0, 0), ScreenLow, ScreenHigh);
     _shadow = PointInRange("background", "shadow", Point(7, 7), ShadowLow, ShadowHigh);
@@ -34,8 +34,20 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
     _animSpeed = IntInRange("openanim", "speed", 0, 0, MaxStepMs);
     _animSound = Value("openanim", "sound", std::string("none"), true).Text();
     _animLoops = IntInRange("openanim", "loops", 0, 0, MaxLoops);
+}
 
-    for (int n = 1; n <= maxButtons; ++n) {
+void ConfigFileMenuDialog::LoadPictures()
+{
+    if (_picturesLoaded) {
+        return;
+    }
+    _picturesLoaded = true;
+    EndSlowLoad();
+    _imgTop = LoadImage("background", "imgtop");
+    _imgMid = LoadImage("background", "imgmid");
+    _imgBottom = LoadImage("background", "imgbottom");
+    _animImage = LoadImage("openanim", "img");
+    for (int n = 1; n <= _maxButtons; ++n) {
         const std::string name = "button" + std::to_string(n);
         if (Value("buttons", name + "img", std::string(), true).Text().empty()) {
             continue;
@@ -51,19 +63,6 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
         record->enabled = true;
         _buttons.push_back(record);
     }
-}
-
-void ConfigFileMenuDialog::LoadPictures()
-{
-    if (_picturesLoaded) {
-        return;
-    }
-    _picturesLoaded = true;
-    EndSlowLoad();
-    _imgTop = LoadImage("background", "imgtop");
-    _imgMid = LoadImage("background", "imgmid");
-    _imgBottom = LoadImage("background", "imgbottom");
-    _animImage = LoadImage("openanim", "img");
 }
 
 ConfigFileMenuDialog::~ConfigFileMenuDialog()

@@ -22,8 +22,9 @@ public:
     // More button numbers than this are never looked up, whatever "maxbuttons" says.
     static constexpr int MaxButtonsLimit = 100;
 
-    // The background pieces and the open animation, decoded when a menu first opens with this
-    // layout (null until then): a game may never open its menu. Later calls do nothing.
+    // The background pieces, the open animation and the buttons, decoded when a menu first
+    // opens with this layout (null and none until then): a game may never open its menu. Later
+    // calls do nothing.
     void LoadPictures();
     bool PicturesLoaded() const { return _picturesLoaded; }
 
@@ -50,6 +51,7 @@ public:
 
 private:
     bool _picturesLoaded = false;
+    int _maxButtons = 10;
     Image* LoadImage(const char* section, const std::string& key);
     int ReadInt(const char* section, const std::string& key, double defaultValue);
 };

@@ -165,6 +165,7 @@ TEST_F(MenuDialogTest, TheReaderTakesItsDefaultsAndKeepsEveryButtonWithAPicture)
 TEST_F(MenuDialogTest, AHugeMaxButtonsIsBoundedAndSaidSo)
 {
     ConfigFileMenuDialog* layout = Read(Join({"[background]", "maxbuttons=2000000000"}, Buttons({1}, 1)));
+    layout->LoadPictures();
     EXPECT_EQ(layout->_buttons.size(), 1u);
     EXPECT_TRUE(DebugLogContains("WARNING: menu1.cfg [background] maxbuttons=2000000000 is out of 1..100; 100 used"));
 }
