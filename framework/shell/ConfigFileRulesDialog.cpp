@@ -36,7 +36,6 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const std::string& file, ConfigFile
     SetName("ConfigFileRulesDialog");
     _configName = "ConfigFileRulesDialog";
     const int pages = CountPages();
-    _picturesImage = LoadImage("background", "rulesimgs");
     _picturesPos = ValueAsPoint("background", "rulesimgspos", Point(0, 0));
     _textShadowDepth = ReadInt("background", "textshadowdepth");
     _doneImage = LoadImage("donebutton");
@@ -64,6 +63,17 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const std::string& file, ConfigFile
         DebugVar(-1, "WARNING: %s names no done button that loads; the rules dialog closes only with Esc",
                  GetFileName().c_str());
     }
+}
+
+void ConfigFileRulesDialog::LoadPictures()
+{
+    if (_picturesLoaded) {
+        return;
+    }
+    _picturesLoaded = true;
+    EndSlowLoad();
+    _picturesImage = LoadImage("background", "rulesimgs");
+    const int pages = GetPages();
     if (pages > 0 && !_picturesImage) {
         DebugVar(0, "WARNING: %s has no page pictures that load; the pages show their texts only",
                  GetFileName().c_str());

@@ -28,6 +28,11 @@ public:
     // The pages that can be shown: "pages", but none past the last page section of the file.
     int GetPages() const { return static_cast<int>(_titles.size()); }
 
+    // The page pictures, decoded when a rules dialog first opens (null until then): most players
+    // never open the book. Later calls do nothing.
+    void LoadPictures();
+    bool PicturesLoaded() const { return _picturesLoaded; }
+
     Image* _picturesImage = nullptr;
     Point _picturesPos;
     int _textShadowDepth = 0;
@@ -56,6 +61,7 @@ private:
     Image* LoadImage(const std::string& section, const std::string& key);
     Font* LoadFont(const std::string& section);
 
+    bool _picturesLoaded = false;
     std::vector<std::string> _titles;
     std::vector<std::string> _rules;
 };

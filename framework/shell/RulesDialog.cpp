@@ -23,6 +23,7 @@ RulesDialog::RulesDialog(ConfigFileRulesDialog* layout, Cast* cast, int id, Dial
         return;
     }
     UseTransparentBackground();
+    layout->LoadPictures();
     AddItems();
     InitBackground();
 }

@@ -29,6 +29,7 @@ TEST_F(ShippedRules, EveryPageHasItsTitleRuleAndPicture)
 {
     const data_testing::ConfigText text = data_testing::ReadConfig("cfg/drules.cfg");
     ConfigFileRulesDialog rules("cfg/drules.cfg", nullptr, false);
+    rules.LoadPictures();
     const int pages = rules.GetPages();
     EXPECT_EQ(std::to_string(pages), text.Get("background", "pages"));
     ASSERT_GT(pages, 1);
@@ -64,6 +65,7 @@ TEST_F(ShippedRules, EveryPageHasItsTitleRuleAndPicture)
 TEST_F(ShippedRules, EveryPageFitsTheBook)
 {
     ConfigFileRulesDialog rules("cfg/drules.cfg", nullptr, false);
+    rules.LoadPictures();
     DialogAttributes look(nullptr, nullptr, nullptr);
     look.InitImages(rules.GetBackground().GetImage(), nullptr, nullptr, nullptr, nullptr, nullptr);
     look.InitOtherAttributes(0, rules._textShadowDepth);

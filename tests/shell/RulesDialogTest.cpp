@@ -162,6 +162,11 @@ protected:
 
 TEST_F(RulesDialogTest, TheShippedBookTurnsThroughEveryPageAndStopsAtBothEnds)
 {
+    {
+        // The page pictures wait until a dialog opens the book.
+        ConfigFileRulesDialog unopened("cfg/drules.cfg", nullptr, false);
+        EXPECT_EQ(unopened._picturesImage, nullptr);
+    }
     Open("cfg/drules.cfg");
     ConfigFile file("cfg/drules.cfg");
     const int pages = static_cast<int>(file.Value("background", "pages", 0.0));
