@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/app/Framework.h"
+#include "framework/platform/FreeMemory.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int LoadingThread::OnExecute()
             result = _framework->LoadOtherResources(_kind, true);
         }
     }
+    // The decoders' file buffers and scratch rows were freed in this thread's arena.
+    FreeMemory::ReturnToSystem();
     _returnValue = result;
     {
         RunningKinds& r = RunningKindsTable();

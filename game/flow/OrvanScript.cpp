@@ -7,6 +7,7 @@
 #include "framework/dialogs/ConfigFileMenuDialog.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/MenuDialog.h"
+#include "framework/platform/FreeMemory.h"
 #include "framework/dialogs/MessageBoxFactory.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/DebugLifetime.h"
@@ -267,6 +268,8 @@ void OrvanScript::DestroyGame()
     for (CastMemberImage*& overlay : _overlays) {
         overlay = nullptr;
     }
+    // The level's art and the board's members are gone; the menu needs none of their pages.
+    FreeMemory::ReturnToSystem();
 }
 
 void OrvanScript::DeleteBoard()
