@@ -11,6 +11,7 @@
 
 #include "bench/GameSession.h"
 #include "framework/runtime/Debug.h"
+#include "game/flow/OrvanScript.h"
 
 using game_driver::GameDriver;
 
@@ -31,7 +32,34 @@ struct Resident {
 
 double Megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
+// From a board in play back to the main menu, as the player leaves through the game's menu and
+// says yes to the box that asks.
+bool BoardToMenu(GameDriver& game)
+{
+    constexpr int MainMenuEntry = 1;
+    CastMember* menuButton = game.Button(OrvanScript::MenuButtonId);
+    if (!menuButton) {
+        return false;
+    }
+    game.ClickMember(menuButton);
+    if (!game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) {
+        return false;
+    }
+    game.Run(1000);
+    if (!game.Item(MainMenuEntry)) {
+        return false;
+    }
+    game.ClickItem(game.Dialog(), game.Item(MainMenuEntry));
+    if (!game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdReturnToMenu; }, 5000)) {
+        return false;
+    }
+    game.Run(1000);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    return game.RunUntil([&] { return game_session::MenuReady(game); }, 60000);
+}
+
 // The child: the game in this process on the screen asked for, the figures printed on one line.
+// "menu-after-board" is the menu again after a board of the level was played.
 int RunChild(const std::string& screen, int level)
 {
     std::string dir = game_session::TempGameDir();
@@ -44,13 +72,19 @@ int RunChild(const std::string& screen, int level)
         GameDriver game(dir + "/game");
         game_driver::WriteReturningPlayer(game, level, 2, 1, 3);
         ready = game.Start() && game.RunUntil([&] { return game_session::MenuReady(game); }, 120000);
-        if (ready && screen == "board") {
+        const bool onBoard = screen == "board";
+        const bool backOnMenu = screen == "menu-after-board";
+        if (ready && (onBoard || backOnMenu)) {
             ready = game_session::MenuToBoard(game, false);
+        }
+        if (ready && backOnMenu) {
+            game.Run(3000);
+            ready = BoardToMenu(game);
         }
         // Fades, banners and the loading threads' work are over, and a few seconds of the
         // screen's own animation have run.
         game.Run(5000);
-        ready = ready && (screen == "board" ? game_session::PlayingUncovered(game) : game_session::MenuReady(game));
+        ready = ready && (onBoard ? game_session::PlayingUncovered(game) : game_session::MenuReady(game));
         r.vmRss = game_session::StatusKilobytes("VmRSS");
         r.rssAnon = game_session::StatusKilobytes("RssAnon");
         r.rssFile = game_session::StatusKilobytes("RssFile");
@@ -127,7 +161,7 @@ void RunResident(benchmark::State& state, const char* screen, int level, const c
     state.counters["RssAnon_MB"] = Megabytes(r.rssAnon);
     state.counters["RssFile_MB"] = Megabytes(r.rssFile);
     std::printf("Fresh game, %s%s: VmRSS %.1f MB = RssAnon %.1f MB + RssFile %.1f MB\n", screen,
-                std::strcmp(screen, "board") == 0 ? (" of level " + std::to_string(level)).c_str() : "",
+                std::strcmp(screen, "menu") != 0 ? (" of level " + std::to_string(level)).c_str() : "",
                 Megabytes(r.vmRss), Megabytes(r.rssAnon), Megabytes(r.rssFile));
     if (goal) {
         const double mb = Megabytes(r.vmRss);
@@ -148,6 +182,10 @@ BENCHMARK(BM_ResidentBoardLevel1)->Iterations(1)->Unit(benchmark::kSecond);
 // A later level's art is its own: what the board costs there.
 void BM_ResidentBoardLevel5(benchmark::State& state) { RunResident(state, "board", 5, nullptr); }
 BENCHMARK(BM_ResidentBoardLevel5)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Leaving the board frees its level's art: the menu costs what it cost before the game.
+void BM_ResidentMenuAfterBoard(benchmark::State& state) { RunResident(state, "menu-after-board", 1, nullptr); }
+BENCHMARK(BM_ResidentMenuAfterBoard)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
