@@ -38,11 +38,9 @@ ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoa
 
 void ConfigFileMenuDialog::LoadPictures()
 {
-    if (_picturesLoaded) {
+    if (!FirstLateLoad(_picturesLoaded)) {
         return;
     }
-    _picturesLoaded = true;
-    EndSlowLoad();
     _imgTop = LoadImage("background", "imgtop");
     _imgMid = LoadImage("background", "imgmid");
     _imgBottom = LoadImage("background", "imgbottom");

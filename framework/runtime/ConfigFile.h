@@ -117,9 +117,18 @@ public:
     static void SetMissObserver(MissObserver observer);
 
 protected:
-    // For media a reader makes after its construction, on the main thread: no pauses for the
-    // loading thread's sake.
-    void EndSlowLoad() { _slowLoad = false; }
+    // For media a reader decodes after its construction, on their first showing: true the first
+    // time for that done flag (which it sets), false after. From then on the reader loads
+    // without the loading thread's pauses, which would only stall the main thread's frame.
+    bool FirstLateLoad(bool& done)
+    {
+        if (done) {
+            return false;
+        }
+        done = true;
+        _slowLoad = false;
+        return true;
+    }
 
     // The name lookup messages give this store; derived readers put their class name here.
     std::string _configName;

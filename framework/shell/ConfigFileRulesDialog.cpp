@@ -67,11 +67,9 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const std::string& file, ConfigFile
 
 void ConfigFileRulesDialog::LoadPictures()
 {
-    if (_picturesLoaded) {
+    if (!FirstLateLoad(_picturesLoaded)) {
         return;
     }
-    _picturesLoaded = true;
-    EndSlowLoad();
     _picturesImage = LoadImage("background", "rulesimgs");
     const int pages = GetPages();
     if (pages > 0 && !_picturesImage) {

@@ -71,13 +71,9 @@ OrvanConfigFile::OrvanConfigFile(const std::string& fileName, bool slowLoad)
 
 void OrvanConfigFile::LoadPictures(Pictures group)
 {
-    bool& loaded = _picturesLoaded[static_cast<int>(group)];
-    if (loaded) {
+    if (!FirstLateLoad(_picturesLoaded[static_cast<int>(group)])) {
         return;
     }
-    loaded = true;
-    // The file is read: on the main thread a pause between pictures would only stall a frame.
-    EndSlowLoad();
     switch (group) {
     case Pictures::Replay:
         LoadReplayPictures();

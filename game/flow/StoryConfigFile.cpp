@@ -70,11 +70,9 @@ StoryConfigFile::~StoryConfigFile()
 
 void StoryConfigFile::LoadRankPictures()
 {
-    if (_rankPicturesLoaded) {
+    if (!FirstLateLoad(_rankPicturesLoaded)) {
         return;
     }
-    _rankPicturesLoaded = true;
-    EndSlowLoad();
     _rankOverlay = LoadImage("between5overlayimg");
     _rankImage = LoadImage("between5rankimg");
 }
