@@ -8,6 +8,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/SurfaceCompare.h"
 
 using namespace dialog_support;
@@ -62,15 +63,6 @@ protected:
     void ClickItem(CastMemberDialog* dialog, DialogItem* item)
     {
         Click(ScreenX(dialog, item) + 10, ScreenY(dialog, item) + 10);
-    }
-    DialogItem* Button(CastMemberDialog* dialog, int id)
-    {
-        for (DialogItem* item : dialog->GetButtons()) {
-            if (item->GetID() == id) {
-                return item;
-            }
-        }
-        return nullptr;
     }
 
     std::unique_ptr<Image> _back;
@@ -171,7 +163,7 @@ TEST_F(CastMemberDialogImageTest, ADialogShownAgainKeepsOneItemPerQueuedButton)
         ShowAndSettle(dialog);
         EXPECT_EQ(dialog->GetItems().size(), 2u) << round;
         EXPECT_EQ(dialog->GetButtons().size(), 2u) << round;
-        ClickItem(dialog, Button(dialog, 12));
+        ClickItem(dialog, FindButton(dialog, 12));
         EXPECT_EQ(_listener.log, (Log{"detached", "clicked 12 1"})) << round;
     }
     // A button queued between two showings joins the ones already there.
@@ -210,9 +202,9 @@ TEST_F(CastMemberDialogImageTest, ClicksEnterEscAndTheTimeOutReportTheirResults)
         QueueButtons(dialog, {ExitNone, ExitOk, ExitCancel});
         ShowAndSettle(dialog, c.way == TimeOut ? 2000 : 0);
         switch (c.way) {
-        case ClickNone: ClickItem(dialog, Button(dialog, 11)); break;
-        case ClickOk: ClickItem(dialog, Button(dialog, 12)); break;
-        case ClickCancel: ClickItem(dialog, Button(dialog, 13)); break;
+        case ClickNone: ClickItem(dialog, FindButton(dialog, 11)); break;
+        case ClickOk: ClickItem(dialog, FindButton(dialog, 12)); break;
+        case ClickCancel: ClickItem(dialog, FindButton(dialog, 13)); break;
         case Enter: Key(SDLK_RETURN, 13); break;
         case Esc: Key(SDLK_ESCAPE, 27); break;
         case TimeOut: Frames(100, 20); break;
@@ -221,7 +213,7 @@ TEST_F(CastMemberDialogImageTest, ClicksEnterEscAndTheTimeOutReportTheirResults)
         EXPECT_EQ(dialog->IsShown(), c.open) << c.way;
         if (c.open) {
             // Input stays on: the next click is heard too.
-            ClickItem(dialog, Button(dialog, 11));
+            ClickItem(dialog, FindButton(dialog, 11));
             EXPECT_EQ(log.log.size(), 2u);
         }
         delete dialog;
@@ -238,7 +230,7 @@ TEST_F(CastMemberDialogImageTest, OkCommitsCheckBoxesAndCancelRestoresThem)
     ClickItem(dialog, plain);
     ClickItem(dialog, immediate);
     EXPECT_EQ(_listener.log, (Log{"set 21 0 1"}));
-    ClickItem(dialog, Button(dialog, 11));
+    ClickItem(dialog, FindButton(dialog, 11));
     // The immediate box was told when clicked and is not told again.
     EXPECT_EQ(_listener.log, (Log{"set 21 0 1", "set 20 0 1", "detached", "clicked 11 1"}));
 
@@ -247,7 +239,7 @@ TEST_F(CastMemberDialogImageTest, OkCommitsCheckBoxesAndCancelRestoresThem)
     ShowAndSettle(dialog);
     ClickItem(dialog, plain);
     ClickItem(dialog, immediate);
-    ClickItem(dialog, Button(dialog, 12));
+    ClickItem(dialog, FindButton(dialog, 12));
     // Cancel: each box back to its last committed state; the immediate one was never committed.
     EXPECT_TRUE(plain->IsChecked());
     EXPECT_FALSE(immediate->IsChecked());
@@ -261,11 +253,11 @@ TEST_F(CastMemberDialogImageTest, ARefusedCloseReportsNothingAndStaysOpen)
     dialog->InitBackground(_back.get(), false);
     QueueButtons(dialog, {ExitOk, ExitNone});
     ShowAndSettle(dialog);
-    ClickItem(dialog, Button(dialog, 11));
+    ClickItem(dialog, FindButton(dialog, 11));
     Key(SDLK_RETURN, 13);
     EXPECT_TRUE(_listener.log.empty());
     EXPECT_TRUE(dialog->IsShown());
-    ClickItem(dialog, Button(dialog, 12));
+    ClickItem(dialog, FindButton(dialog, 12));
     EXPECT_EQ(_listener.log, (Log{"clicked 12 1"}));
     delete dialog;
 }
@@ -290,7 +282,7 @@ TEST_F(CastMemberDialogImageTest, WithoutItsPictureTheDialogOpensOnThePlainLook)
         Frames(5);
         EXPECT_EQ(CountLogLines("shown on the plain look"), before + 1);
         EXPECT_FALSE(DebugLogContains("not tiled"));
-        ClickItem(dialog, Button(dialog, 11));
+        ClickItem(dialog, FindButton(dialog, 11));
         EXPECT_EQ(log.log, (Log{"detached", "clicked 11 1"}));
         delete dialog;
     }

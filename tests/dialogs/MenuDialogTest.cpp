@@ -9,6 +9,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/SurfaceCompare.h"
 
@@ -85,18 +86,9 @@ protected:
         ASSERT_TRUE(menu->IsShown());
         Frames(20);
     }
-    DialogItem* Button(MenuDialog* menu, int id)
-    {
-        for (DialogItem* item : menu->GetButtons()) {
-            if (item->GetID() == id) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
     void ClickButton(MenuDialog* menu, int id)
     {
-        DialogItem* item = Button(menu, id);
+        DialogItem* item = FindButton(menu, id);
         ASSERT_NE(item, nullptr) << id;
         Click(ScreenX(menu, item) + 5, ScreenY(menu, item) + 5);
     }
@@ -242,12 +234,12 @@ TEST_F(MenuDialogTest, TheColumnAndTheBackgroundFollowTheLayout)
     EXPECT_FALSE(menu->AllowDragging());
     EXPECT_EQ(menu->GetAnimationItem(), nullptr);
     ASSERT_EQ(Ids(menu), (std::vector<int>{1, 7}));
-    EXPECT_EQ(Button(menu, 1)->GetX(), 80);
-    EXPECT_EQ(Button(menu, 1)->GetY(), 80);
-    EXPECT_EQ(Button(menu, 7)->GetX(), 80);
-    EXPECT_EQ(Button(menu, 7)->GetY(), 120);
-    EXPECT_EQ(menu->GetEnterItem(), Button(menu, 7));
-    EXPECT_EQ(menu->GetEscItem(), Button(menu, 7));
+    EXPECT_EQ(FindButton(menu, 1)->GetX(), 80);
+    EXPECT_EQ(FindButton(menu, 1)->GetY(), 80);
+    EXPECT_EQ(FindButton(menu, 7)->GetX(), 80);
+    EXPECT_EQ(FindButton(menu, 7)->GetY(), 120);
+    EXPECT_EQ(menu->GetEnterItem(), FindButton(menu, 7));
+    EXPECT_EQ(menu->GetEscItem(), FindButton(menu, 7));
 
     const struct {
         int y;
@@ -350,7 +342,7 @@ TEST_F(MenuDialogTest, WithoutAnEscButtonTheLastButtonAnswersEsc)
     ConfigFileMenuDialog* layout = Read(Join(Pieces(), Buttons({1, 2, 8}, -1)));
     MenuDialog* menu = NewMenu(layout, false, 8);
     EXPECT_TRUE(DebugLogContains("No Esc Key item was set in the Menu Dialog"));
-    EXPECT_EQ(menu->GetEscItem(), Button(menu, 2));
+    EXPECT_EQ(menu->GetEscItem(), FindButton(menu, 2));
     delete menu;
 
     // Every button left out: no Esc item at all.
@@ -496,7 +488,7 @@ TEST_F(MenuDialogTest, TheShippedLayoutGivesBothMenus)
         _listener.log.clear();
         MenuDialog* menu = NewMenu(&layout, c.all, 8);
         EXPECT_EQ(Ids(menu), c.ids);
-        EXPECT_EQ(menu->GetEscItem(), Button(menu, 7));
+        EXPECT_EQ(menu->GetEscItem(), FindButton(menu, 7));
         EXPECT_FALSE(DebugLogContains("No Esc Key item"));
         int y = layout._pos.y - menu->GetHeight();
         EXPECT_GE(y, 0);

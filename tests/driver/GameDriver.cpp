@@ -21,6 +21,7 @@
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
+#include "tests/support/DialogItems.h"
 
 namespace fs = std::filesystem;
 
@@ -322,16 +323,7 @@ CastMember* GameDriver::Button(int id) const
 
 DialogItem* GameDriver::Item(int id) const
 {
-    auto* dialog = dynamic_cast<CastMemberDialog*>(Dialog());
-    if (!dialog) {
-        return nullptr;
-    }
-    for (DialogItem* item : dialog->GetItems()) {
-        if (item->GetID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
+    return testing_support::FindItem(dynamic_cast<CastMemberDialog*>(Dialog()), id);
 }
 
 std::vector<std::string> GameDriver::LogLinesWith(const std::string& mark) const { return LogLinesWithAny({mark}); }

@@ -1,50 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
-#include "framework/app/Framework.h"
-#include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/runtime/ConfigFile.h"
-#include "framework/shell/HighScores.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
-#include "game/board/OrvanConfigFile.h"
 #include "game/flow/EndRoundDialog.h"
 #include "game/flow/StoryConfigFile.h"
-#include "tests/support/NamedSounds.h"
-#include "tests/support/StageTestSupport.h"
-#include "tests/support/SurfaceCompare.h"
-#include "tests/support/TestSupport.h"
+#include "tests/flow/GameDialogTestSupport.h"
+#include "tests/support/ScoreDialogSupport.h"
 
-namespace fs = std::filesystem;
-using Log = std::vector<std::string>;
+using namespace game_dialog_support;
+using namespace score_testing;
 
 namespace {
 
-constexpr SDLKey KeyEnter = static_cast<SDLKey>(13);
-constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
-
-// Colours a 32-bit canvas keeps exactly, each telling one picture or text apart.
+// Colours a 32-bit canvas keeps exactly, each telling one picture or text apart; the rank
+// texts in RankColors.
 const Color BackColor(40, 60, 90, 255);
 const Color PlateColor(200, 120, 40, 255);
 const Color MapColor(30, 170, 90, 255);
 const Color TryAgainColor(170, 30, 150, 255);
 const Color FontColor(250, 250, 250, 255);
-const Color RankColors[6] = {Color(0, 0, 0, 255),     Color(248, 24, 24, 255),  Color(24, 248, 24, 255),
-                             Color(24, 24, 248, 255), Color(248, 248, 24, 255), Color(24, 248, 248, 255)};
 
 // The layout: a 500 x 400 dialog shown at 100,80.
 const Point DialogPos(100, 80);
@@ -64,26 +46,9 @@ Point PathPoint(int n)
     return Point(200 + ((n - 1) % 6) * 12, 160 + ((n - 1) / 6) * 10);
 }
 
-std::string Text(const Color& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
 std::string Text(const Point& p)
 {
     return std::to_string(p.x) + "," + std::to_string(p.y);
-}
-
-// A strip of equal frames in one colour; the top left pixel is the colour key.
-void WriteStrip(const std::string& path, int frameW, int frameH, int frames, const Color& color)
-{
-    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, frameW * frames, frameH, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(strip, nullptr);
-    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, color.r, color.g, color.b));
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_FillRect(strip, &corner, SDL_MapRGB(strip->format, 255, 0, 255));
-    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
-    SDL_FreeSurface(strip);
 }
 
 // The game's draws as the test sets them, with what was asked.
@@ -99,101 +64,54 @@ public:
     std::vector<std::pair<int, int>> asked;
 };
 
-// What the dialog tells its listener, with the dialog's id: "clicked 100 1 1", "detached 100".
-class RecordingListener : public DialogListener {
-public:
-    void DialogButtonClicked(int dialog, int item, int button) override
-    {
-        log.push_back("clicked " + std::to_string(dialog) + " " + std::to_string(item) + " " + std::to_string(button));
-    }
-    void DialogDetached(int dialog) override { log.push_back("detached " + std::to_string(dialog)); }
-
-    Log log;
-};
-
-int CountPixels(EndRoundDialog* dialog, const Rectangle& area, const Color& color)
-{
-    Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
-    return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
-}
-
-// The area a text item paints: a few pixels right of and below its position.
-Rectangle TextArea(DialogItem* item)
-{
-    return Rectangle(item->GetX(), item->GetY(), item->GetTextSize().w + 8, item->GetTextSize().h + 4);
-}
-
 // The end-of-round dialog on the dummy screen and sound device, over a small game and story
 // configuration of its own whose every picture has a colour of its own, on a clock that moves
 // only when the test says so.
-class EndRoundDialogTest : public stage_support::StageTest {
+class EndRoundDialogTest : public GameDialogTest {
 protected:
+    EndRoundDialogTest() : GameDialogTest(10000) {}
+
     void SetUp() override
     {
-        StageTest::SetUp();
-        // A time of its own for each test: the dialogs remember the tick of the key that closed one.
-        static unsigned int start = 10000;
-        start += 1000000;
-        _ticks = std::make_unique<testing_support::FakeTicks>(start);
-        ConfigFile::TurnEncryption(false);
-        testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-        _app = std::make_unique<DrawingFramework>();
-        ASSERT_NE(OpenScreen(), nullptr);
-        Canvas::SetDefaultPixelFormat(_screen->format);
-        ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
-        _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_SKULL"});
-        _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-        _app->_animationManager = _stage.get();
-        _cast = _stage->GetCast();
+        GameDialogTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         WritePictures();
         _layout = DefaultLayout();
         WriteStory(36, 3);
-        testing_support::WriteFile("scores.cfg", "[rounds]\n");
-        // A game has been running a while when a round ends.
-        Run(2000, 100);
     }
 
     void TearDown() override
     {
         delete _dialog;
         _dialog = nullptr;
-        if (_cast) {
-            _cast->DestroyCastMembers();
-        }
-        _look.reset();
-        _store.reset();
         _story.reset();
-        _config.reset();
-        _app->_animationManager = nullptr;
-        _stage.reset();
-        _sounds.reset();
-        _app.reset();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        _ticks.reset();
-        StageTest::TearDown();
+        GameDialogTest::TearDown();
     }
 
+    std::unique_ptr<Framework> MakeApp() override
+    {
+        auto app = std::make_unique<DrawingFramework>();
+        _draws = app.get();
+        return app;
+    }
+
+    // Each picture in a colour of its own, keyed in the top left pixel of its strip.
     static void WritePictures()
     {
-        fs::create_directories("images");
-        fs::create_directories("fonts");
-        fs::create_directories("cfg");
-        testing_support::CopyFromData("fonts/arial.ttf");
         const Color grey(90, 90, 100, 255);
-        WriteStrip("images/back.bmp", 500, 400, 1, BackColor);
-        WriteStrip("images/plate.bmp", 60, 40, 1, PlateColor);
-        WriteStrip("images/map.bmp", 60, 40, 1, MapColor);
-        WriteStrip("images/tryagain.bmp", 50, 30, 1, TryAgainColor);
-        WriteStrip("images/button.bmp", 40, 20, 4, grey);
-        WriteStrip("images/arrows.bmp", 20, 20, 5, grey);
-        WriteStrip("images/x.bmp", 20, 20, 5, grey);
-        WriteStrip("images/ranks.bmp", 20, 20, 5, grey);
-        WriteStrip("images/path.bmp", 4, 4, EndRoundDialog::PathFrames, grey);
-        WriteStrip("images/skull.bmp", 10, 10, SkullStripFrames, grey);
+        WriteSolidStrip("images/back.bmp", 500, 400, 1, BackColor);
+        WriteSolidStrip("images/plate.bmp", 60, 40, 1, PlateColor);
+        WriteSolidStrip("images/map.bmp", 60, 40, 1, MapColor);
+        WriteSolidStrip("images/tryagain.bmp", 50, 30, 1, TryAgainColor);
+        WriteSolidStrip("images/button.bmp", 40, 20, 4, grey);
+        WriteSolidStrip("images/arrows.bmp", 20, 20, 5, grey);
+        WriteSolidStrip("images/x.bmp", 20, 20, 5, grey);
+        WriteSolidStrip("images/ranks.bmp", 20, 20, 5, grey);
+        WriteSolidStrip("images/path.bmp", 4, 4, EndRoundDialog::PathFrames, grey);
+        WriteSolidStrip("images/skull.bmp", 10, 10, SkullStripFrames, grey);
     }
-
-    // Section, key and value of every entry of the game configuration.
-    using Layout = std::map<std::pair<std::string, std::string>, std::string>;
 
     static Layout DefaultLayout()
     {
@@ -222,7 +140,7 @@ protected:
                  {"rankpos", Text(RankPos)},
                  {"rankspace", std::to_string(RankSpace)},
                  {"pathimg", "images/path.bmp"},
-                 {"fontcol", Text(FontColor)},
+                 {"fontcol", ColorText(FontColor)},
                  {"textshadow", "1"},
                  {"fontshadowcol", "0,0,0"},
                  {"levelpos", "6,20"},
@@ -243,7 +161,7 @@ protected:
             set("endround", "p" + std::to_string(n), Text(PathPoint(n)));
         }
         for (int n = 1; n <= 5; ++n) {
-            set("endround", "color" + std::to_string(n), Text(RankColors[n]));
+            set("endround", "color" + std::to_string(n), ColorText(RankColors[n]));
         }
         for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
                  {"font", "fonts/arial.ttf"},
@@ -300,27 +218,12 @@ protected:
         testing_support::WriteFile("cfg/story.cfg", text);
     }
 
-    void WriteLayout()
-    {
-        std::map<std::string, std::string> sections;
-        for (const auto& [where, value] : _layout) {
-            sections[where.first] += where.second + "=" + value + "\r\n";
-        }
-        std::string text;
-        for (const auto& [section, entries] : sections) {
-            text += "[" + section + "]\r\n" + entries;
-        }
-        testing_support::WriteFile("cfg/orvan.cfg", text);
-    }
-
     // The readers are made on first use, so a test may change the files before.
     void Readers()
     {
-        if (!_config) {
-            WriteLayout();
-            _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+        GameDialogTest::Readers();
+        if (!_story) {
             _story = std::make_unique<StoryConfigFile>("cfg/story.cfg", false);
-            _store = std::make_unique<HighScores>(_config->_textEmpty);
         }
     }
 
@@ -338,28 +241,7 @@ protected:
         return _dialog;
     }
 
-    void Frame(unsigned int ms = 20)
-    {
-        _ticks->Advance(ms);
-        _stage->DoIt();
-    }
-
-    void Run(unsigned int ms, unsigned int step = 10)
-    {
-        for (unsigned int passed = 0; passed < ms; passed += step) {
-            Frame(step);
-        }
-    }
-
-    void Click(DialogItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const int x = _dialog->GetX() + item->GetX() + 4;
-        const int y = _dialog->GetY() + item->GetY() + 4;
-        _stage->MouseDown(x, y, 1);
-        _stage->MouseUp(x, y, 1);
-        Frame();
-    }
+    void Click(DialogItem* item) { GameDialogTest::Click(_dialog, item); }
 
     std::vector<DialogItem*> ItemsShowing(Image* image)
     {
@@ -383,18 +265,9 @@ protected:
         return found;
     }
 
-    std::unique_ptr<testing_support::FakeTicks> _ticks;
-    std::unique_ptr<DrawingFramework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
-    Cast* _cast = nullptr;
-    Layout _layout;
-    std::unique_ptr<OrvanConfigFile> _config;
+    DrawingFramework* _draws = nullptr;
     std::unique_ptr<StoryConfigFile> _story;
-    std::unique_ptr<HighScores> _store;
-    std::unique_ptr<DialogAttributes> _look;
     EndRoundDialog* _dialog = nullptr;
-    RecordingListener _listener;
 };
 
 } // namespace
@@ -543,8 +416,8 @@ TEST_F(EndRoundDialogTest, TheBoardsStoryByRankOrAConsolationWithTheTryAgainPict
     const Rectangle tryAgain(TryAgainPos.x, TryAgainPos.y, 50, 30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " at cycle " + std::to_string(c.cycle));
-        _app->draw = c.draw;
-        _app->asked.clear();
+        _draws->draw = c.draw;
+        _draws->asked.clear();
         Open(c.lost, 10, 2, 3, c.cycle);
         const std::vector<DialogItem*> boxes = TextBoxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -554,7 +427,7 @@ TEST_F(EndRoundDialogTest, TheBoardsStoryByRankOrAConsolationWithTheTryAgainPict
         EXPECT_EQ(boxes[0]->GetFont(), _config->_endRoundStoryFont);
         using Draws = std::vector<std::pair<int, int>>;
         const Draws expected = c.lost ? Draws{{0, 2}} : Draws{};
-        EXPECT_EQ(_app->asked, expected);
+        EXPECT_EQ(_draws->asked, expected);
         EXPECT_EQ(CountPixels(_dialog, tryAgain, TryAgainColor), c.lost ? 50 * 30 - 1 : 0);
     }
 }
@@ -575,7 +448,7 @@ TEST_F(EndRoundDialogTest, TheBackgroundHoldsTheMapUnderThePlate)
 TEST_F(EndRoundDialogTest, AStoryTextThatIsNotThereShowsNothing)
 {
     WriteStory(3, 0);
-    _app->asked.clear();
+    _draws->asked.clear();
     Open(false, 10, 2, 3, 1);
     EXPECT_TRUE(TextBoxes().empty()) << "board 7 has no story in a list of three";
     Open(false, 10, 1, 3, 2);
@@ -583,7 +456,7 @@ TEST_F(EndRoundDialogTest, AStoryTextThatIsNotThereShowsNothing)
     EXPECT_EQ(TextBoxes()[0]->GetText(), "Later story of board 2");
     Open(true, 10, 1, 1, 1);
     EXPECT_TRUE(TextBoxes().empty()) << "there is no consolation text";
-    EXPECT_TRUE(_app->asked.empty()) << "no draw over an empty list";
+    EXPECT_TRUE(_draws->asked.empty()) << "no draw over an empty list";
     EXPECT_TRUE(testing_support::DebugLogContains("No consolation text for board 1-1"));
     EXPECT_NE(_dialog->GetScoreItem(), nullptr) << "the rest of the dialog stands";
 }
@@ -597,30 +470,12 @@ TEST_F(EndRoundDialogTest, TheSkullPlaysItsLoopsWithItsSoundOnFrameOneAndAgainAf
     EXPECT_EQ(skull->GetFrameWidth(), 10);
     _sounds->Take();
 
-    // Each step: the frame shown afterwards, whether the sound started with it.
-    auto watch = [&](unsigned int ms) {
-        std::vector<std::pair<int, bool>> steps;
-        int shown = skull->GetFrame();
-        for (unsigned int passed = 0; passed < ms; passed += 10) {
-            Frame(10);
-            const bool sounded = !_sounds->Take().empty();
-            if (skull->GetFrame() != shown || sounded) {
-                steps.emplace_back(skull->GetFrame(), sounded);
-                shown = skull->GetFrame();
-            }
-        }
-        return steps;
-    };
     // Nothing moves in the first second of the dialog.
-    EXPECT_TRUE(watch(900).empty());
+    EXPECT_TRUE(WatchSkull(skull, 900).empty());
     EXPECT_TRUE(_dialog->SkullAnimating());
 
-    std::vector<std::pair<int, bool>> loop = {{1, false}, {2, true}, {3, false}, {4, false}, {5, false}, {0, false}};
-    std::vector<std::pair<int, bool>> run;
-    for (int n = 0; n < SkullLoops; ++n) {
-        run.insert(run.end(), loop.begin(), loop.end());
-    }
-    EXPECT_EQ(watch(3000), run);
+    const SkullSteps run = SkullRuns(SkullLoops);
+    EXPECT_EQ(WatchSkull(skull, 3000), run);
     EXPECT_FALSE(_dialog->SkullAnimating());
     EXPECT_EQ(skull->GetFrame(), 0);
 
@@ -629,7 +484,7 @@ TEST_F(EndRoundDialogTest, TheSkullPlaysItsLoopsWithItsSoundOnFrameOneAndAgainAf
     _stage->MouseUp(10, 10, 1);
     Frame(10);
     EXPECT_TRUE(_dialog->SkullAnimating());
-    EXPECT_EQ(watch(3000), run);
+    EXPECT_EQ(WatchSkull(skull, 3000), run);
     EXPECT_EQ(_cast->GetDialog(), _dialog);
     EXPECT_TRUE(_listener.log.empty());
 }

@@ -17,6 +17,7 @@
 #include "game/flow/OrvanScript.h"
 #include "tests/flow/RoundTestSupport.h"
 #include "tests/support/CasePrinting.h"
+#include "tests/support/DialogItems.h"
 
 namespace {
 
@@ -51,19 +52,7 @@ protected:
         Run(1000);
     }
     CastMemberDialog* Dialog() { return dynamic_cast<CastMemberDialog*>(_cast->GetDialog()); }
-    DialogItem* Item(int id)
-    {
-        CastMemberDialog* dialog = Dialog();
-        if (!dialog) {
-            return nullptr;
-        }
-        for (DialogItem* item : dialog->GetItems()) {
-            if (item->GetID() == id) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
+    DialogItem* Item(int id) { return testing_support::FindItem(Dialog(), id); }
     void ChooseEntry(int id)
     {
         DialogItem* item = Item(id);

@@ -1,47 +1,23 @@
 #include "tests/flow/GameScoreDialogTestSupport.h"
 
-#include <filesystem>
-
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/runtime/ConfigFile.h"
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "tests/support/SurfaceCompare.h"
-
-namespace fs = std::filesystem;
 
 namespace score_dialogs {
 
 const Color BackColor(40, 60, 90, 255);
-const Color OverlayColor(128, 40, 168, 255);
-const Color KeyColor(255, 0, 255, 255);
-const Color RankColors[6] = {Color(0, 0, 0, 255),     Color(248, 24, 24, 255),  Color(24, 248, 24, 255),
-                             Color(24, 24, 248, 255), Color(248, 248, 24, 255), Color(24, 248, 248, 255)};
 const Point OverlayPos(440, 10);
 
 namespace {
 
-std::string Text(const Color& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-// A strip of equal frames in one colour; the top left pixel of every frame is the colour key,
-// so a frame drawn unkeyed leaves a hole whichever frame it is.
+// Every frame keyed, so a frame drawn unkeyed leaves a hole whichever frame it is.
 void WriteStrip(const std::string& path, int frameW, int frameH, int frames, const Color& color)
 {
-    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, frameW * frames, frameH, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(strip, nullptr);
-    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, color.r, color.g, color.b));
-    for (int frame = 0; frame < frames; ++frame) {
-        SDL_Rect corner{static_cast<Sint16>(frame * frameW), 0, 1, 1};
-        SDL_FillRect(strip, &corner, SDL_MapRGB(strip->format, KeyColor.r, KeyColor.g, KeyColor.b));
-    }
-    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
-    SDL_FreeSurface(strip);
+    WriteSolidStrip(path, frameW, frameH, frames, color, true);
 }
 
 // The overlay's left quarter is its key colour: keyed, the background shows there.
@@ -58,10 +34,6 @@ void WriteOverlay(const std::string& path)
 
 void WritePictures()
 {
-    fs::create_directories("images");
-    fs::create_directories("fonts");
-    fs::create_directories("cfg");
-    testing_support::CopyFromData("fonts/arial.ttf");
     const Color grey(90, 90, 100, 255);
     WriteStrip("images/back.bmp", 500, 400, 1, BackColor);
     WriteOverlay("images/overlay.bmp");
@@ -82,60 +54,14 @@ void WritePictures()
 
 } // namespace
 
-void RecordingListener::DialogButtonClicked(int dialog, int item, int button)
-{
-    log.push_back("clicked " + std::to_string(dialog) + " " + std::to_string(item) + " " + std::to_string(button));
-}
-
-void RecordingListener::DialogItemSet(int dialog, int item, int value, bool)
-{
-    log.push_back("set " + std::to_string(dialog) + " " + std::to_string(item) + " " + std::to_string(value));
-}
-
-void RecordingListener::DialogDetached(int dialog)
-{
-    log.push_back("detached " + std::to_string(dialog));
-}
-
 void GameScoreDialogTest::SetUp()
 {
-    StageTest::SetUp();
-    // A time of its own for each test: the dialogs remember the tick of the key that closed one.
-    static unsigned int start = 20000;
-    start += 1000000;
-    _ticks = std::make_unique<testing_support::FakeTicks>(start);
-    ConfigFile::TurnEncryption(false);
-    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-    _app = std::make_unique<Framework>();
-    ASSERT_NE(OpenScreen(), nullptr);
-    Canvas::SetDefaultPixelFormat(_screen->format);
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
-    _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_SKULL"});
-    _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-    _app->_animationManager = _stage.get();
-    _cast = _stage->GetCast();
+    GameDialogTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
     WritePictures();
     _layout = DefaultLayout();
-    WriteScores("[rounds]\n");
-    // The game has been running a while when the player opens the dialogs.
-    Run(2000, 100);
-}
-
-void GameScoreDialogTest::TearDown()
-{
-    if (_cast) {
-        _cast->DestroyCastMembers();
-    }
-    _look.reset();
-    _store.reset();
-    _config.reset();
-    _app->_animationManager = nullptr;
-    _stage.reset();
-    _sounds.reset();
-    _app.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    _ticks.reset();
-    StageTest::TearDown();
 }
 
 GameScoreDialogTest::Layout GameScoreDialogTest::DefaultLayout()
@@ -189,7 +115,7 @@ GameScoreDialogTest::Layout GameScoreDialogTest::DefaultLayout()
                   });
     for (int k = 1; k <= 5; ++k) {
         l[{"replay", "radio" + std::to_string(k) + "img"}] = "images/radio.bmp";
-        l[{"replay", "color" + std::to_string(k)}] = Text(RankColors[k]);
+        l[{"replay", "color" + std::to_string(k)}] = ColorText(RankColors[k]);
     }
     set("highscores", {
                           {"showlevelscoresimg", "images/boardscores.bmp"},
@@ -236,64 +162,10 @@ GameScoreDialogTest::Layout GameScoreDialogTest::DefaultLayout()
     return l;
 }
 
-void GameScoreDialogTest::Readers()
-{
-    if (_config) {
-        return;
-    }
-    std::map<std::string, std::string> sections;
-    for (const auto& [where, value] : _layout) {
-        sections[where.first] += where.second + "=" + value + "\r\n";
-    }
-    std::string text;
-    for (const auto& [section, entries] : sections) {
-        text += "[" + section + "]\r\n" + entries;
-    }
-    testing_support::WriteFile("cfg/orvan.cfg", text);
-    _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
-    _store = std::make_unique<HighScores>(_config->_textEmpty);
-}
-
 void GameScoreDialogTest::Show(CastMemberDialogImage* dialog)
 {
     ASSERT_NE(dialog, nullptr);
     dialog->Show(0, 0, -1, -1, false, 0);
-    Frame();
-}
-
-void GameScoreDialogTest::Frame(unsigned int ms)
-{
-    _ticks->Advance(ms);
-    _stage->DoIt();
-}
-
-void GameScoreDialogTest::Run(unsigned int ms, unsigned int step)
-{
-    for (unsigned int passed = 0; passed < ms; passed += step) {
-        Frame(step);
-    }
-}
-
-void GameScoreDialogTest::Click(CastMemberDialog* dialog, DialogItem* item, int dx, int dy)
-{
-    ASSERT_NE(item, nullptr);
-    const int x = dialog->GetX() + item->GetX() + dx;
-    const int y = dialog->GetY() + item->GetY() + dy;
-    _stage->MouseDown(x, y, 1);
-    _stage->MouseUp(x, y, 1);
-    Frame();
-}
-
-void GameScoreDialogTest::ClickOutside()
-{
-    _stage->MouseDown(5, 5, 1);
-    _stage->MouseUp(5, 5, 1);
-    Frame(10);
-}
-
-void GameScoreDialogTest::Key(SDLKey key, unsigned short ch)
-{
-    _stage->KeyDown(key, KMOD_NONE, ch);
     Frame();
 }
 
@@ -304,42 +176,18 @@ void GameScoreDialogTest::ExpectSkullRunsAfterASecondAndAfterAPressOutside(CastM
     EXPECT_EQ(skull->GetFrameCount(), SkullStripFrames);
     EXPECT_EQ(skull->GetFrameWidth(), 10);
     _sounds->Take();
-    // Each change: the frame shown afterwards and whether the sound started with it.
-    auto watch = [&](unsigned int ms) {
-        std::vector<std::pair<int, bool>> steps;
-        int shown = skull->GetFrame();
-        for (unsigned int passed = 0; passed < ms; passed += 10) {
-            Frame(10);
-            const bool sounded = !_sounds->Take().empty();
-            if (skull->GetFrame() != shown || sounded) {
-                steps.emplace_back(skull->GetFrame(), sounded);
-                shown = skull->GetFrame();
-            }
-        }
-        return steps;
-    };
-    const std::vector<std::pair<int, bool>> loop = {{1, false}, {2, true}, {3, false}, {4, false}, {5, false}, {0, false}};
-    std::vector<std::pair<int, bool>> run;
-    for (int n = 0; n < SkullLoops; ++n) {
-        run.insert(run.end(), loop.begin(), loop.end());
-    }
+    const SkullSteps run = SkullRuns(SkullLoops);
     // Show left one frame of the dialog's first second behind.
-    EXPECT_TRUE(watch(900).empty()) << "nothing moves in the dialog's first second";
-    EXPECT_EQ(watch(2000), run);
+    EXPECT_TRUE(WatchSkull(skull, 900).empty()) << "nothing moves in the dialog's first second";
+    EXPECT_EQ(WatchSkull(skull, 2000), run);
 
     const int alpha = dialog->GetAlpha();
     ClickOutside();
     EXPECT_GE(dialog->GetState(), DialogStateNudgeDim) << "the press outside nudges the dialog";
     EXPECT_LE(dialog->GetState(), DialogStateNudgeDone);
-    EXPECT_EQ(watch(2000), run);
+    EXPECT_EQ(WatchSkull(skull, 2000), run);
     EXPECT_EQ(dialog->GetAlpha(), alpha);
     EXPECT_EQ(_cast->GetDialog(), dialog);
-}
-
-int GameScoreDialogTest::CountPixels(CastMemberDialog* dialog, const Rectangle& area, const Color& color)
-{
-    Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
-    return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
 }
 
 int GameScoreDialogTest::OverlayPixels(CastMemberDialog* dialog)
@@ -358,12 +206,7 @@ int GameScoreDialogTest::KeyHoles(CastMemberDialog* dialog)
 
 int GameScoreDialogTest::CountTextPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color)
 {
-    if (!item) {
-        return 0;
-    }
-    return CountPixels(dialog, Rectangle(item->GetX(), item->GetY(), item->GetTextSize().w + 8,
-                                         item->GetTextSize().h + 4),
-                       color);
+    return item ? CountPixels(dialog, TextArea(item), color) : 0;
 }
 
 } // namespace score_dialogs

@@ -9,31 +9,11 @@
 #include "framework/stage/Image.h"
 #include "game/flow/OrvanHighScoresDialog.h"
 #include "tests/flow/GameScoreDialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 
 using namespace score_dialogs;
 
 namespace {
-
-struct Game {
-    int score;
-    std::string name;
-    int level;
-    int round;
-    int cycle;
-};
-
-std::string ScoresFile(const std::vector<Game>& games, const std::string& rounds = "")
-{
-    std::string text = "[games]\n";
-    for (size_t i = 0; i < games.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        const Game& g = games[i];
-        text += "sc" + n + "=" + std::to_string(g.score) + "\npl" + n + "=" + g.name + "\nl" + n + "=" +
-                std::to_string(g.level) + "\nr" + n + "=" + std::to_string(g.round) + "\nc" + n + "=" +
-                std::to_string(g.cycle) + "\n";
-    }
-    return text + "[rounds]\n" + rounds;
-}
 
 // The furthest board and rank reached, the saved rank and the model's board and rank.
 struct Start {
@@ -71,15 +51,7 @@ protected:
         return _dialog;
     }
 
-    DialogItem* DoneButton()
-    {
-        for (DialogItem* item : _dialog->GetButtons()) {
-            if (item->GetID() == OrvanHighScoresDialog::DoneButtonId) {
-                return item;
-            }
-        }
-        return nullptr;
-    }
+    DialogItem* DoneButton() { return testing_support::FindButton(_dialog, OrvanHighScoresDialog::DoneButtonId); }
 
     bool IsOpen() { return _cast->GetDialog() == _dialog; }
 
@@ -90,7 +62,7 @@ protected:
 
 TEST_F(OrvanHighScoresDialogTest, OpensOnTheBestGamesOverTheReplayPictureAndTogglesToTheModelsBoard)
 {
-    WriteScores(ScoresFile({{9000, "Bee", 3, 2, 1}, {5000, "Ant", 2, 3, 2}, {100, "Cy", 1, 1, 1}},
+    WriteScores(GamesFile({{9000, "Bee", 3, 2, 1}, {5000, "Ant", 2, 3, 2}, {100, "Cy", 1, 1, 1}},
                            "sc2-3-2=800\npl2-3-2=Bee\nsc_Ant_2-3-2=650\n"));
     Open();
     // An image dialog as large as its picture, not the engine's resizable one.
@@ -238,7 +210,7 @@ TEST_F(OrvanHighScoresDialogTest, DoneAndEscCloseAfterTheFadeAndEnterDoesNothing
 
 TEST_F(OrvanHighScoresDialogTest, RowsKeepTheirPicturesWithinTheStripsAndShowNamesSafely)
 {
-    WriteScores(ScoresFile({
+    WriteScores(GamesFile({
         {9000, "Ant", 5, 15, 9},
         {5000, "C\x01y and a name far too long for its column", 2, 3, 0},
         {100, "Bee", 0, 0, 1},

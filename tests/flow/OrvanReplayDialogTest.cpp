@@ -13,16 +13,7 @@ using namespace score_dialogs;
 
 namespace {
 
-// The furthest board and rank reached (board 7 at rank 2) and the model's board and rank.
-struct Start {
-    int maxLevel = 2;
-    int maxRound = 3;
-    int maxCycle = 2;
-    int level = 1;
-    int round = 2;
-    int cycle = 2;
-    bool afterReplay = false;
-};
+using Start = ReplayStart;
 
 class OrvanReplayDialogTest : public GameScoreDialogTest {
 protected:
@@ -40,10 +31,10 @@ protected:
         delete _dialog;
         _listener.log.clear();
         if (!_look) {
-            _look.reset(OrvanReplayDialog::MakeAttributes(_config.get(), _app.get(), s.afterReplay));
+            _look.reset(OrvanReplayDialog::MakeAttributes(_config.get(), _app.get(), s.layoutB));
         }
-        OrvanReplayDialog::SetImages(_look.get(), _config.get(), s.afterReplay);
-        _dialog = new OrvanReplayDialog(s.afterReplay, s.maxLevel, s.maxRound, s.maxCycle, 1, 1, s.cycle, s.level,
+        OrvanReplayDialog::SetImages(_look.get(), _config.get(), s.layoutB);
+        _dialog = new OrvanReplayDialog(s.layoutB, s.maxLevel, s.maxRound, s.maxCycle, 1, 1, s.cycle, s.level,
                                         s.round, s.cycle, "Ant", _config.get(), _store.get(), _cast,
                                         OrvanReplayDialog::DialogIdGameReplay, _look.get(), &_listener);
         Show(_dialog);
@@ -64,7 +55,7 @@ protected:
 TEST_F(OrvanReplayDialogTest, FromTheMenuTheButtonsStandAtTheirAPlacesAndAfterAReplayAtTheirBPlaces)
 {
     struct Case {
-        bool afterReplay;
+        bool layoutB;
         Point ok;
         Point cancel;
         const char* cancelImage;
@@ -73,8 +64,8 @@ TEST_F(OrvanReplayDialogTest, FromTheMenuTheButtonsStandAtTheirAPlacesAndAfterAR
     for (const Case& c : std::vector<Case>{{false, {100, 360}, {200, 360}, "a"},
                                            {true, {300, 360}, {400, 360}, "b"},
                                            {false, {100, 360}, {200, 360}, "a"}}) {
-        SCOPED_TRACE(c.afterReplay);
-        Open({.afterReplay = c.afterReplay});
+        SCOPED_TRACE(c.layoutB);
+        Open({.layoutB = c.layoutB});
         EXPECT_EQ(_dialog->GetClassMemberType(), MemberTypeDialogImage);
         EXPECT_EQ(_dialog->GetName(), "ReplayDialog");
         ASSERT_FALSE(_dialog->ShowsPlainBackground());
@@ -88,7 +79,7 @@ TEST_F(OrvanReplayDialogTest, FromTheMenuTheButtonsStandAtTheirAPlacesAndAfterAR
         EXPECT_EQ(cancel->GetY(), c.cancel.y);
         EXPECT_EQ(ok->GetImage(), _config->_replayButton1Image);
         EXPECT_EQ(cancel->GetImage(),
-                  c.afterReplay ? _config->_replayButton2ImageB : _config->_replayButton2ImageA) << c.cancelImage;
+                  c.layoutB ? _config->_replayButton2ImageB : _config->_replayButton2ImageA) << c.cancelImage;
         EXPECT_EQ(_dialog->GetEnterItem(), ok);
         EXPECT_EQ(_dialog->GetEscItem(), cancel);
         // The overlay stands in every state of this dialog; it and every picture are drawn keyed.

@@ -35,6 +35,7 @@
 #include "game/board/OrvanSpace.h"
 #include "game/board/RoundInfo.h"
 #include "game/flow/OrvanScript.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -824,13 +825,12 @@ TEST_F(OrvanScriptTest, RestartAndReplaySwitchTheInGameMenusItemsWhileItIsUp)
     auto* menu = new MenuDialog(_script->_menuDialogConfig, _gameCast, 103, _script.get(), true, 0);
     _script->_gameMenu = menu;
     auto inactive = [&](int id) {
-        for (DialogItem* item : menu->GetButtons()) {
-            if (item->GetID() == id) {
-                return item->IsInactive();
-            }
+        DialogItem* item = testing_support::FindButton(menu, id);
+        if (!item) {
+            ADD_FAILURE() << "no item " << id;
+            return false;
         }
-        ADD_FAILURE() << "no item " << id;
-        return false;
+        return item->IsInactive();
     };
     ASSERT_EQ(menu->GetButtons().size(), 2u);
 

@@ -9,8 +9,10 @@
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/stage/Cast.h"
 #include "tests/shell/PlayerDialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 
 using namespace player_support;
+using testing_support::FindItem;
 using testing_support::WriteFile;
 
 namespace {
@@ -40,15 +42,6 @@ protected:
         dialog->Show(0, 0, 200, 180, false, 0);
         Frames(15);
         return dialog;
-    }
-    static DialogItem* Item(EnterNameDialog* dialog, int id)
-    {
-        for (DialogItem* item : dialog->GetItems()) {
-            if (item->GetID() == id) {
-                return item;
-            }
-        }
-        return nullptr;
     }
     std::string Info(EnterNameDialog* dialog) { return dialog->GetInfoLine()->GetText(); }
 
@@ -101,7 +94,7 @@ TEST_F(EnterNameDialogTest, EmptyAndTakenNamesAreRefusedUntilThePromptReturns)
 
     for (const char* taken : {"COMET", "- New player -"}) {
         dialog->GetTextInputItem()->SetText(taken);
-        Click(dialog, Item(dialog, EnterNameOk));
+        Click(dialog, FindItem(dialog, EnterNameOk));
         EXPECT_EQ(Info(dialog), _layout->_alreadyInUse) << taken;
         EXPECT_TRUE(_listener.log.empty());
     }

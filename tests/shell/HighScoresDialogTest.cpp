@@ -13,36 +13,15 @@
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 #include "tests/shell/ScoreDialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 
 using namespace score_support;
+using namespace score_testing;
+using testing_support::FindButton;
 using testing_support::ReadFile;
 using Log = std::vector<std::string>;
 
 namespace {
-
-constexpr SDLKey KeyEnter = static_cast<SDLKey>(13);
-constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
-
-struct Game {
-    int score;
-    std::string name;
-    int level;
-    int round;
-    int cycle;
-};
-
-std::string GamesFile(const std::vector<Game>& games, const std::string& rounds = "")
-{
-    std::string text = "[games]\n";
-    for (size_t i = 0; i < games.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        const Game& g = games[i];
-        text += "sc" + n + "=" + std::to_string(g.score) + "\npl" + n + "=" + g.name + "\nl" + n + "=" +
-                std::to_string(g.level) + "\nr" + n + "=" + std::to_string(g.round) + "\nc" + n + "=" +
-                std::to_string(g.cycle) + "\n";
-    }
-    return text + "[rounds]\n" + rounds;
-}
 
 // Where the dialog opens: the furthest board and rank reached, the saved rank, the start board.
 struct Start {
@@ -436,13 +415,7 @@ TEST_F(HighScoresDialogTest, EscAndTheDoneButtonCloseEnterDoesNothing)
 
     _listener.log.clear();
     Open();
-    DialogItem* done = nullptr;
-    for (DialogItem* item : _dialog->GetButtons()) {
-        if (item->GetID() == HighScoresDialog::DoneButtonId) {
-            done = item;
-        }
-    }
-    Click(_dialog, done);
+    Click(_dialog, FindButton(_dialog, HighScoresDialog::DoneButtonId));
     Frames(20);
     EXPECT_NE(_cast->GetDialog(), _dialog);
     EXPECT_EQ(_listener.log, (Log{"detached", "clicked 2 1"}));

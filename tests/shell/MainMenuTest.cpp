@@ -22,6 +22,7 @@
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
 using testing_support::Exists;
 using testing_support::FakeTicks;
+using testing_support::FindItem;
 using testing_support::RecordedLaunches;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -374,27 +376,14 @@ TEST_F(MainMenuTest, AWelcomeLineThatNamesNoPossibleFileNeverStarts)
     EXPECT_TRUE(DebugLogContains("names no player that can be started"));
 }
 
-DialogItem* ItemOf(CastMemberDialog* dialog, int id)
-{
-    for (DialogItem* item : dialog->GetItems()) {
-        if (item->GetID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 class PlayerDialogFromMenuTest : public MainMenuTest {
 protected:
     void ClickItem(int id)
     {
         PlayAsDialog* dialog = script->_playerDialog;
-        DialogItem* item = ItemOf(dialog, id);
+        DialogItem* item = FindItem(dialog, id);
         ASSERT_NE(item, nullptr) << id;
-        const int x = dialog->GetX() + item->GetX() + 4;
-        const int y = dialog->GetY() + item->GetY() + 4;
-        app->_animationManager->MouseDown(x, y, 1);
-        app->_animationManager->MouseUp(x, y, 1);
+        testing_support::PressAndRelease(*app->_animationManager, dialog, item, 4, 4);
         Frame();
     }
     // A dialog takes clicks only a moment after it opened.

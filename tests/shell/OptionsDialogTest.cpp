@@ -25,12 +25,14 @@
 #include "framework/stage/Image.h"
 #include "framework/stage/Music.h"
 #include "framework/stage/Sound.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
 using testing_support::Exists;
 using testing_support::FakeTicks;
+using testing_support::FindItem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 using testing_support::WriteWav;
@@ -61,16 +63,6 @@ void EditLayout(const std::string& file, const std::string& section, const std::
     const size_t end = text.find('\n', at + 1);
     text.replace(at + 1, end - at, value.empty() ? "" : key + "=" + value + "\n");
     WriteFile(file, text);
-}
-
-DialogItem* Item(CastMemberDialog* dialog, int id)
-{
-    for (DialogItem* item : dialog->GetItems()) {
-        if (item->GetID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
 }
 
 // A sample that still loops at full volume is the fault; one fading out or over is released.
@@ -168,7 +160,7 @@ protected:
     }
     void Click(CastMemberDialog* dialog, int id)
     {
-        DialogItem* item = Item(dialog, id);
+        DialogItem* item = FindItem(dialog, id);
         ASSERT_NE(item, nullptr) << id;
         Point p = At(dialog, item, 6, 6);
         Stage()->MouseDown(p.x, p.y, 1);
@@ -178,7 +170,7 @@ protected:
     // Presses the slider and drags it to the value in one frame; the press stays held.
     void PressAndDragTo(int id, int value)
     {
-        DialogItem* slider = Item(Dialog(), id);
+        DialogItem* slider = FindItem(Dialog(), id);
         ASSERT_NE(slider, nullptr) << id;
         Image knob("images/dsliderknob.gif", nullptr);
         const int range = slider->GetFrameWidth() - knob.GetW();
@@ -253,8 +245,8 @@ TEST_F(OptionsDialogTest, SliderDragsSetTheVolumesAtOnceAndOkWritesThemToTheSett
 {
     Open();
     ASSERT_NE(Dialog(), nullptr);
-    EXPECT_EQ(Item(Dialog(), OptionsMusicSlider)->GetSliderValue(), 99);
-    EXPECT_EQ(Item(Dialog(), OptionsSoundsSlider)->GetSliderValue(), 50);
+    EXPECT_EQ(FindItem(Dialog(), OptionsMusicSlider)->GetSliderValue(), 99);
+    EXPECT_EQ(FindItem(Dialog(), OptionsSoundsSlider)->GetSliderValue(), 50);
 
     struct Case {
         int value;
@@ -527,12 +519,12 @@ TEST_F(OptionsDialogTest, TheDetailBoxAndMoreInfoAreOnlyThereWhenTheLayoutOffers
         ConfigFileOptionsDialog layout("cfg/doptions.cfg", nullptr, false);
         OptionsDialog dialog(_app.get(), _script.get(), Settings(), &layout, _script->_highDetailLayout,
                              _script->_currentCast, DialogIdOptions, _app->_dialogAttributes, nullptr);
-        EXPECT_EQ(Item(&dialog, OptionsDetailBox) != nullptr, c.box);
-        EXPECT_EQ(Item(&dialog, OptionsMoreInfo) != nullptr, c.moreInfo);
+        EXPECT_EQ(FindItem(&dialog, OptionsDetailBox) != nullptr, c.box);
+        EXPECT_EQ(FindItem(&dialog, OptionsMoreInfo) != nullptr, c.moreInfo);
         for (int id : {OptionsOk, OptionsSoundsSlider, OptionsMusicSlider, OptionsFullScreenBox}) {
-            EXPECT_NE(Item(&dialog, id), nullptr) << id;
+            EXPECT_NE(FindItem(&dialog, id), nullptr) << id;
         }
-        EXPECT_EQ(dialog.GetEscItem(), Item(&dialog, OptionsOk));
+        EXPECT_EQ(dialog.GetEscItem(), FindItem(&dialog, OptionsOk));
     }
 }
 

@@ -16,10 +16,12 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/Font.h"
 #include "tests/shell/PlayerDialogTestSupport.h"
+#include "tests/support/DialogItems.h"
 
 namespace fs = std::filesystem;
 using namespace player_support;
 using testing_support::Exists;
+using testing_support::FindItem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 using Log = std::vector<std::string>;
@@ -29,16 +31,6 @@ namespace {
 
 constexpr SDLKey KeyEnter = static_cast<SDLKey>(13);
 constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
-
-DialogItem* Item(CastMemberDialog* dialog, int id)
-{
-    for (DialogItem* item : dialog->GetItems()) {
-        if (item->GetID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
 
 class PlayAsDialogTest : public PlayerDialogTest {
 protected:
@@ -164,7 +156,7 @@ TEST_F(PlayAsDialogTest, AListThatCannotBeSavedKeepsTheScreenAsTheDiskIs)
     EXPECT_EQ(_dialog->GetListEntries(), (Names{"- New player -", "Ant", "Bee"}));
 
     PickRow(2);
-    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Click(_dialog, FindItem(_dialog, PlayAsDelete));
     Frames(20);
     Key(KeyEnter, 13);
     Frames(20);
@@ -229,7 +221,7 @@ TEST_F(PlayAsDialogTest, OkOnAPlayerStartsTheGameThatWaitedAndCancelForgetsIt)
     _script->_gameVariant = 1;
     Open();
     PickRow(1);
-    Click(_dialog, Item(_dialog, PlayAsOk));
+    Click(_dialog, FindItem(_dialog, PlayAsOk));
     Frames(20);
     EXPECT_EQ(_script->log, (Log{"chosen Ant", "start 1 1"}));
 }
@@ -242,11 +234,11 @@ TEST_F(PlayAsDialogTest, DeletingAskedForRemovesThePlayerItsFilesAndTheWelcomeNa
     }
     _script->SetWelcomeLine("Welcome, Bee");
     Open();
-    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Click(_dialog, FindItem(_dialog, PlayAsDelete));
     EXPECT_EQ(_script->_deleteNameDialog, nullptr) << "delete does nothing on the new-player row";
 
     PickRow(2);
-    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Click(_dialog, FindItem(_dialog, PlayAsDelete));
     Frames(20);
     ASSERT_NE(_script->_deleteNameDialog, nullptr);
     EXPECT_EQ(_script->_deleteNameDialog->GetConfirmation()->GetText(), "Delete player Bee?");
@@ -255,7 +247,7 @@ TEST_F(PlayAsDialogTest, DeletingAskedForRemovesThePlayerItsFilesAndTheWelcomeNa
     EXPECT_EQ(_dialog->GetListEntries(), (Names{"- New player -", "Ant", "Bee"}));
 
     std::set<std::string> before = FilesHere();
-    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Click(_dialog, FindItem(_dialog, PlayAsDelete));
     Frames(20);
     Key(KeyEnter, 13);
     Frames(20);
@@ -268,7 +260,7 @@ TEST_F(PlayAsDialogTest, DeletingAskedForRemovesThePlayerItsFilesAndTheWelcomeNa
     EXPECT_EQ(ConfigFile("players.cfg").GetKeysInSection("players"), (Names{"Ant"}));
 
     Frames(20);
-    Click(_dialog, Item(_dialog, PlayAsDelete));
+    Click(_dialog, FindItem(_dialog, PlayAsDelete));
     Frames(20);
     Key(KeyEnter, 13);
     Frames(40);

@@ -7,6 +7,7 @@
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/stage/Cast.h"
+#include "tests/support/DialogItems.h"
 
 namespace fs = std::filesystem;
 
@@ -69,10 +70,7 @@ void PlayerDialogTest::Frames(int count, unsigned int ms)
 void PlayerDialogTest::Click(CastMemberDialog* dialog, DialogItem* item, int dx, int dy)
 {
     ASSERT_NE(item, nullptr);
-    const int x = dialog->GetX() + item->GetX() + dx;
-    const int y = dialog->GetY() + item->GetY() + dy;
-    _stage->MouseDown(x, y, 1);
-    _stage->MouseUp(x, y, 1);
+    testing_support::PressAndRelease(*_stage, dialog, item, dx, dy);
     Frame();
 }
 

@@ -10,22 +10,12 @@
 #include "tests/shell/ScoreDialogTestSupport.h"
 
 using namespace score_support;
+using namespace score_testing;
 using Log = std::vector<std::string>;
 
 namespace {
 
-constexpr SDLKey KeyEnter = static_cast<SDLKey>(13);
-constexpr SDLKey KeyEsc = static_cast<SDLKey>(27);
-
-struct Start {
-    int maxLevel = 2;
-    int maxRound = 3;
-    int maxCycle = 2;
-    int level = 1;
-    int round = 2;
-    int cycle = 2;
-    bool layoutB = false;
-};
+using Start = ReplayStart;
 
 class ReplayDialogTest : public ScoreDialogTest {
 protected:

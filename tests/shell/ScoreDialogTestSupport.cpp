@@ -1,62 +1,31 @@
 #include "tests/shell/ScoreDialogTestSupport.h"
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 
-#include <SDL.h>
-
 #include "framework/dialogs/CastMemberDialogImage.h"
-#include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
-#include "tests/support/SurfaceCompare.h"
 
 namespace fs = std::filesystem;
 
 namespace score_support {
 
-// Channels a 16-bit canvas keeps exactly.
-const Color RankColors[6] = {Color(0, 0, 0, 255),     Color(248, 24, 24, 255),  Color(24, 248, 24, 255),
-                             Color(24, 24, 248, 255), Color(248, 248, 24, 255), Color(24, 248, 248, 255)};
-const Color OverlayColor(128, 40, 168, 255);
-
-namespace {
-
-void WriteStrip(const std::string& path, int frameW, int frameH, int frames, const Color& color)
-{
-    SDL_Surface* strip = SDL_CreateRGBSurface(SDL_SWSURFACE, frameW * frames, frameH, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    ASSERT_NE(strip, nullptr);
-    SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, color.r, color.g, color.b));
-    // Images made transparent take their top left pixel as the key; only that one pixel goes.
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_FillRect(strip, &corner, SDL_MapRGB(strip->format, 255, 0, 255));
-    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
-    SDL_FreeSurface(strip);
-}
-
-std::string Text(const Color& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-} // namespace
+using namespace score_testing;
 
 void ScoreDialogTest::SetUp()
 {
     PlayerDialogTest::SetUp();
     fs::create_directories("images");
     const Color grey(90, 90, 100, 255);
-    WriteStrip("images/hsback.bmp", 640, 480, 1, Color(40, 60, 90, 255));
-    WriteStrip("images/hsoverlay.bmp", 30, 20, 1, OverlayColor);
-    WriteStrip("images/hsboards.bmp", 20, 20, 37, grey);
-    WriteStrip("images/hsoutline.bmp", 24, 28, 5, grey);
-    WriteStrip("images/hsradio.bmp", 20, 20, 4, grey);
-    WriteStrip("images/hsslider.bmp", 210, 10, 1, grey);
-    WriteStrip("images/hsknob.bmp", 10, 10, 1, grey);
-    WriteStrip("images/hsbutton.bmp", 40, 20, 4, grey);
-    WriteStrip("images/hslevel.bmp", 20, 20, 1, grey);
-    WriteStrip("images/hslevels.bmp", 20, 20, 36, grey);
-    WriteStrip("images/hsranks.bmp", 20, 20, 5, grey);
+    WriteSolidStrip("images/hsback.bmp", 640, 480, 1, Color(40, 60, 90, 255));
+    WriteSolidStrip("images/hsoverlay.bmp", 30, 20, 1, OverlayColor);
+    WriteSolidStrip("images/hsboards.bmp", 20, 20, 37, grey);
+    WriteSolidStrip("images/hsoutline.bmp", 24, 28, 5, grey);
+    WriteSolidStrip("images/hsradio.bmp", 20, 20, 4, grey);
+    WriteSolidStrip("images/hsslider.bmp", 210, 10, 1, grey);
+    WriteSolidStrip("images/hsknob.bmp", 10, 10, 1, grey);
+    WriteSolidStrip("images/hsbutton.bmp", 40, 20, 4, grey);
+    WriteSolidStrip("images/hslevel.bmp", 20, 20, 1, grey);
+    WriteSolidStrip("images/hslevels.bmp", 20, 20, 36, grey);
+    WriteSolidStrip("images/hsranks.bmp", 20, 20, 5, grey);
     std::string cfg = "[replay]\n"
                       "img=images/hsback.bmp\noverlayimg=images/hsoverlay.bmp\noverlaypos=20,440\n"
                       "button1img=images/hsbutton.bmp\nbutton2imga=images/hsbutton.bmp\nbutton2imgb=images/hsbutton.bmp\n"
@@ -72,7 +41,7 @@ void ScoreDialogTest::SetUp()
                       "yourhighestpos=90,340\nhighestpos=90,360\nachievedbypos=90,380\n";
     for (int k = 1; k <= 5; ++k) {
         cfg += "radio" + std::to_string(k) + "img=images/hsradio.bmp\n";
-        cfg += "color" + std::to_string(k) + "=" + Text(RankColors[k]) + "\n";
+        cfg += "color" + std::to_string(k) + "=" + ColorText(RankColors[k]) + "\n";
     }
     cfg += "[highscores]\n"
            "showlevelscoresimg=images/hsbutton.bmp\nshowgamescoresimg=images/hsradio.bmp\ndoneimg=images/hsbutton.bmp\n"
@@ -110,24 +79,6 @@ void ScoreDialogTest::Show(CastMemberDialogImage* dialog)
     ASSERT_NE(dialog, nullptr);
     dialog->Show(0, 0, -1, -1, false, 0);
     Frames(20);
-}
-
-int CountPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color)
-{
-    if (!item) {
-        return 0;
-    }
-    const bool text = item->GetKind() == ItemText;
-    // Texts are drawn a few pixels right of and below their position.
-    const int w = text ? item->GetTextSize().w + 8 : item->GetFrameWidth();
-    const int h = text ? item->GetTextSize().h + 4 : item->GetFrameHeight();
-    return CountPixels(dialog, Rectangle(item->GetX(), item->GetY(), w, h), color);
-}
-
-int CountPixels(CastMemberDialog* dialog, const Rectangle& area, const Color& color)
-{
-    Canvas* canvas = dialog ? dialog->GetCanvas() : nullptr;
-    return testing_support::CountColorPixels(canvas ? canvas->GetSurface() : nullptr, area, color);
 }
 
 } // namespace score_support

@@ -4,29 +4,18 @@
 #include <string>
 
 #include "framework/dialogs/DialogAttributes.h"
-#include "framework/geometry/Color.h"
-#include "framework/geometry/Rectangle.h"
 #include "framework/shell/ConfigFileHighScores.h"
 #include "framework/shell/HighScores.h"
 #include "tests/shell/PlayerDialogTestSupport.h"
+#include "tests/support/ScoreDialogSupport.h"
 
-class CastMemberDialog;
 class CastMemberDialogImage;
-class DialogItem;
 
 namespace score_support {
 
-// Colours of the fixture layout, each distinct so a painted text shows which one it got.
-extern const Color RankColors[6];
-extern const Color OverlayColor;
-
-// Number of pixels of the dialog's canvas in the area, or inside the item's text or picture,
-// that have exactly this colour.
-int CountPixels(CastMemberDialog* dialog, const Rectangle& area, const Color& color);
-int CountPixels(CastMemberDialog* dialog, DialogItem* item, const Color& color);
-
 // The stage of the player dialogs with a small high-score layout of its own: plain coloured
-// strips of the frame counts the screens expect, one font, and the labels below.
+// strips of the frame counts the screens expect, one font, the labels below, and the rank
+// texts in score_testing::RankColors.
 //   layout: background 640 x 480; boards at 100,120 (20 x 20 frames); rank buttons at 300,100,
 //   30 apart; slider at 100,300; buttons a at 100,420 / 200,420, b at 300,420 / 400,420;
 //   best games: rows at 40,80 every 50 (short table) or 40,70 every 30, names 150 wide.

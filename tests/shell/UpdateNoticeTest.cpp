@@ -23,6 +23,7 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
@@ -30,6 +31,7 @@
 namespace fs = std::filesystem;
 using testing_support::DebugLogContains;
 using testing_support::FakeTicks;
+using testing_support::FindItem;
 using testing_support::RecordedLaunches;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -130,16 +132,6 @@ BoxContents Contents(CastMemberDialog* box)
     return contents;
 }
 
-DialogItem* ItemOf(CastMemberDialog* dialog, int id)
-{
-    for (DialogItem* item : dialog->GetItems()) {
-        if (item->GetID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 class UpdateNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -225,7 +217,7 @@ protected:
     {
         CastMemberMessageBox* box = script->_updateNotice;
         ASSERT_NE(box, nullptr);
-        DialogItem* item = ItemOf(box, id);
+        DialogItem* item = FindItem(box, id);
         ASSERT_NE(item, nullptr) << id;
         // A dialog takes clicks only a moment after it opened.
         Frames(50);
@@ -316,8 +308,8 @@ TEST_F(UpdateNoticeTest, TheMenuDecidesOnTheNoticeItTakes)
             EXPECT_EQ(contents.texts, c.texts);
             EXPECT_EQ(contents.links, std::vector<std::string>{c.link});
             EXPECT_EQ(contents.linkIds, std::vector<int>{UpdateNotice::LinkLine});
-            EXPECT_NE(ItemOf(box, 1), nullptr) << "Yes";
-            EXPECT_NE(ItemOf(box, 2), nullptr) << "No";
+            EXPECT_NE(FindItem(box, 1), nullptr) << "Yes";
+            EXPECT_NE(FindItem(box, 2), nullptr) << "No";
             EXPECT_EQ(script->_noticeLink, c.opens);
             EXPECT_EQ(script->_menuConfig->_promoLink, c.answer);
             EXPECT_EQ(StoredUrl(), c.answer) << "written at once";
