@@ -12,6 +12,9 @@
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Channel.h"
+#include "framework/stage/Font.h"
+#include "framework/stage/Image.h"
+#include "framework/stage/ImageResource.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/RoundInfo.h"
@@ -183,6 +186,41 @@ std::ostream& operator<<(std::ostream& out, const Box& b)
     return out << "(" << b.x << "," << b.y << " " << b.w << "x" << b.h << ")";
 }
 
+int FileWidth(Image* image)
+{
+    ImageResource* grid = image->GetResource();
+    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
+}
+
+Box At(Image* image, const Point& p) { return Box{p.x, p.y, image ? image->GetW() : 0, image ? image->GetH() : 0}; }
+
+std::vector<Placed> HudBoxes(OrvanConfigFile& c)
+{
+    const int scoreH = c._scoreFont->GetH();
+    return {
+        {"overlay top", At(c._overlayTopImage, c._overlayTopPos)},
+        {"overlay left", At(c._overlayLeftImage, c._overlayLeftPos)},
+        {"overlay bottom", At(c._overlayBottomImage, c._overlayBottomPos)},
+        {"overlay right", At(c._overlayRightImage, c._overlayRightPos)},
+        {"logo", At(c._logoImage, c._logoPos)},
+        {"lives icon", At(c._livesImage, c._livesPos)},
+        {"lives count", At(c._livesDigitsImage, c._livesNumsPos)},
+        {"score label", Box{c._scoreLabelPos.x, c._scoreLabelPos.y, c._scoreLabelWidth, scoreH}},
+        {"score", Box{c._scorePos.x, c._scorePos.y, c._scoreWidth, scoreH}},
+        {"level label", Box{c._levelLabelPos.x, c._levelLabelPos.y, c._scoreFont->TextDim(c._textLevel + " 5-10").w, scoreH}},
+    };
+}
+
+std::vector<Placed> LevelHudBoxes(OrvanConfigFile& c)
+{
+    std::vector<Placed> out;
+    for (int level = 1; level <= OrvanConfigFile::MaxLevels; ++level) {
+        out.push_back({"time gauge " + std::to_string(level), At(c._timerImages[level], c._timerPos)});
+        out.push_back({"menu button " + std::to_string(level), At(c._menuButtonImages[level], c._menuButtonPos)});
+    }
+    return out;
+}
+
 ShippedStage::ShippedStage() = default;
 ShippedStage::~ShippedStage() = default;
 
@@ -208,6 +246,47 @@ void ShippedStage::TearDown()
     TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     _ticks.reset();
+}
+
+ShippedGameStage::ShippedGameStage(bool screenFormat) : _screenFormat(screenFormat) {}
+ShippedGameStage::~ShippedGameStage() = default;
+
+void ShippedGameStage::SetUp()
+{
+    ShippedStage::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
+    ASSERT_TRUE(Channel::Allocate(10));
+    if (_screenFormat) {
+        Canvas::SetDefaultPixelFormat(SDL_GetVideoSurface()->format);
+    }
+    _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+}
+
+void ShippedGameStage::TearDown()
+{
+    if (_stage) {
+        _stage->GetCast()->DestroyCastMembers();
+    }
+    Channel::StopAll();
+    Channel::Allocate(0);
+    // The configuration closes the sound device as it goes.
+    _config.reset();
+    Audio::Close();
+    if (_screenFormat) {
+        Canvas::SetDefaultPixelFormat(nullptr);
+    }
+    ShippedStage::TearDown();
+}
+
+void ShippedGameStage::Frames(int count, unsigned int ms)
+{
+    for (int i = 0; i < count; ++i) {
+        _ticks->Advance(ms);
+        _stage->DoIt();
+    }
 }
 
 } // namespace data_testing

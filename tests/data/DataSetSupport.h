@@ -10,7 +10,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "framework/geometry/Point.h"
+
 class AnimationManager;
+class Image;
 class LevelInfo;
 class OrvanConfigFile;
 class RoundInfo;
@@ -77,6 +80,60 @@ struct Box {
 
 std::ostream& operator<<(std::ostream& out, const Box& b);
 
+// Pixel width of the whole file behind an image, whether the reader cut it or not.
+int FileWidth(Image* image);
+
+// A picture of a layout, with the frames its user cuts it into.
+struct Strip {
+    const char* what;
+    Image* image;
+    int frames;
+};
+
+// The pictures of the replay and high-score screens, which the engine's layout reader and the
+// game's configuration read from the same keys, each with its frame count.
+template <class Layout>
+std::vector<Strip> ScoreScreenStrips(const Layout& c, int skullFrames)
+{
+    std::vector<Strip> out = {
+        {"replay img", c._replayImage, 1},
+        {"replay overlayimg", c._replayOverlayImage, 1},
+        {"replay button1img", c._replayButton1Image, 4},
+        {"replay button2imga", c._replayButton2ImageA, 4},
+        {"replay button2imgb", c._replayButton2ImageB, 4},
+        {"replay boardsimg", c._replayBoardsImage, 37},
+        {"replay boardsoutlineimg", c._replayBoardsOutlineImage, 5},
+        {"replay skullimg", c._replaySkullImage, skullFrames},
+        {"replay sliderimg", c._replaySliderImage, 1},
+        {"replay sliderknobimg", c._replaySliderKnobImage, 1},
+        {"highscores showlevelscoresimg", c._highScoresLevelScoresImage, 4},
+        {"highscores showgamescoresimg", c._highScoresGameScoresImage, 4},
+        {"highscores doneimg", c._highScoresDoneImage, 4},
+        {"highscores level", c._highScoresLevelImage, 1},
+        {"highscores levels", c._highScoresLevelsImage, 36},
+        {"highscores ranks", c._highScoresRanksImage, 5},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        out.push_back({"replay radio img", c._replayRadioImages[n], 4});
+    }
+    return out;
+}
+
+// The picture's box (one frame of it) placed at p; empty without a picture.
+Box At(Image* image, const Point& p);
+
+// A member of a screen, named for the messages, and where it stands.
+struct Placed {
+    std::string what;
+    Box box;
+};
+
+// What the round screen's HUD shows on every level: the frame, the logo, the lives, the score
+// and the level caption (as wide as its longest text).
+std::vector<Placed> HudBoxes(OrvanConfigFile& c);
+// The time gauge and the menu button of each level, level 1 first.
+std::vector<Placed> LevelHudBoxes(OrvanConfigFile& c);
+
 // Copies the shipped data set into the working directory. The engine writes scrambled twins
 // beside the files it reads, so it must never read the committed folder itself.
 void CopyDataSetHere();
@@ -110,6 +167,25 @@ protected:
 
     std::unique_ptr<testing_support::FakeTicks> _ticks;
     std::unique_ptr<AnimationManager> _stage;
+};
+
+// The stage with the sound device and the game configuration read from the copy, as the round
+// and its dialogs find them; with screenFormat, pictures are made in the screen's pixel format
+// as in the running game. The cast's members go before the configuration whose pictures they show.
+class ShippedGameStage : public ShippedStage {
+protected:
+    explicit ShippedGameStage(bool screenFormat = false);
+    ~ShippedGameStage() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Frames of ms each on the injected clock.
+    void Frames(int count, unsigned int ms = 20);
+
+    std::unique_ptr<OrvanConfigFile> _config;
+
+private:
+    bool _screenFormat;
 };
 
 } // namespace data_testing

@@ -26,18 +26,13 @@
 #include "tests/support/TestSupport.h"
 
 using data_testing::Box;
+using data_testing::FileWidth;
 
 namespace {
 
 const Box kScreen{0, 0, 800, 600};
 
 // Pixel width of the whole file behind an image.
-int FileWidth(Image* image)
-{
-    ImageResource* grid = image->GetResource();
-    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
-}
-
 std::vector<std::string> Complaints()
 {
     return testing_support::DebugLogLinesWith({"ERROR", "WARNING"});
@@ -45,15 +40,13 @@ std::vector<std::string> Complaints()
 
 // The end-of-round dialog as the game opens it, on a copy of the shipped data set read by the
 // game's own readers.
-class ShippedEndRound : public data_testing::ShippedStage {
+class ShippedEndRound : public data_testing::ShippedGameStage {
 protected:
+    ShippedEndRound() : ShippedGameStage(true) {}
+
     void SetUp() override
     {
-        ShippedStage::SetUp();
-        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
-        ASSERT_TRUE(Channel::Allocate(10));
-        Canvas::SetDefaultPixelFormat(SDL_GetVideoSurface()->format);
-        _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+        ShippedGameStage::SetUp();
         _story = std::make_unique<StoryConfigFile>("cfg/story.cfg", false);
         // A player's machine after a first game: the board has its record.
         testing_support::WriteFile("scores.cfg", "[rounds]\nsc2-3-1=4000\npl2-3-1=Bee\n");
@@ -68,13 +61,7 @@ protected:
         _look.reset();
         _store.reset();
         _story.reset();
-        Channel::StopAll();
-        Channel::Allocate(0);
-        // The configuration closes the sound device as it goes.
-        _config.reset();
-        Audio::Close();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        ShippedStage::TearDown();
+        ShippedGameStage::TearDown();
     }
 
     // Without the application the consolation is the first one.
@@ -87,14 +74,10 @@ protected:
         const Point at = _config->_endRoundDialogPos;
         _dialog->Show(0, 0, at.x, at.y, false, 0);
         // Past the skull's first run and a few blinks of the arrow.
-        for (int i = 0; i < 200; ++i) {
-            _ticks->Advance(20);
-            _stage->DoIt();
-        }
+        Frames(200);
         return _dialog;
     }
 
-    std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<StoryConfigFile> _story;
     std::unique_ptr<HighScores> _store;
     std::unique_ptr<DialogAttributes> _look;

@@ -27,6 +27,7 @@
 #include "tests/support/TestSupport.h"
 
 using data_testing::Box;
+using data_testing::FileWidth;
 
 namespace {
 
@@ -35,12 +36,6 @@ const Box kScreen{0, 0, 800, 600};
 const char* const kWideName = "MMMMMMMMMMMM";
 // The dialog picture's rounded corners are keyed, within this margin.
 constexpr int kFrame = 12;
-
-int FileWidth(Image* image)
-{
-    ImageResource* grid = image->GetResource();
-    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
-}
 
 std::vector<std::string> Complaints()
 {
@@ -60,29 +55,16 @@ std::string Games(int count)
 
 // The game's high-score and replay dialogs as the game opens them, on a copy of the shipped data
 // set read by the game's own reader.
-class ShippedScoreDialogs : public data_testing::ShippedStage {
+class ShippedScoreDialogs : public data_testing::ShippedGameStage {
 protected:
-    void SetUp() override
-    {
-        ShippedStage::SetUp();
-        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
-        ASSERT_TRUE(Channel::Allocate(10));
-        Canvas::SetDefaultPixelFormat(SDL_GetVideoSurface()->format);
-        _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
-    }
+    ShippedScoreDialogs() : ShippedGameStage(true) {}
 
     void TearDown() override
     {
         _dialog.reset();
         _look.reset();
         _store.reset();
-        Channel::StopAll();
-        Channel::Allocate(0);
-        // The configuration closes the sound device as it goes.
-        _config.reset();
-        Audio::Close();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        ShippedStage::TearDown();
+        ShippedGameStage::TearDown();
     }
 
     // A player's machine after some games, with the widest name holding the board records.
@@ -102,14 +84,6 @@ protected:
         dialog->Show(0, 0, -1, -1, false, 0);
         // Past the skull's first run.
         Frames(200);
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            _ticks->Advance(20);
-            _stage->DoIt();
-        }
     }
 
     // Every picture the dialog shows loaded and cut into whole frames, every picture and text
@@ -190,7 +164,6 @@ protected:
         EXPECT_NEAR((left + right) / 2, canvas->w / 2, 3) << title->GetText() << " drawn from x " << left << " to " << right;
     }
 
-    std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<HighScores> _store;
     std::unique_ptr<DialogAttributes> _look;
     std::unique_ptr<CastMemberDialogImage> _dialog;

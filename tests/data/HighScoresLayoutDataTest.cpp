@@ -14,25 +14,16 @@
 #include "tests/support/TestSupport.h"
 
 using data_testing::ConfigText;
+using data_testing::FileWidth;
 using data_testing::ReadConfig;
+using data_testing::ScoreScreenStrips;
+using data_testing::Strip;
 
 namespace {
 
 using HighScoresLayoutData = data_testing::ShippedConfig;
 
 const char* const kLayout = "cfg/dhighscores.cfg";
-
-struct Strip {
-    const char* what;
-    Image* image;
-    int frames;  // as the screens cut it
-};
-
-int FileWidth(Image* image)
-{
-    ImageResource* grid = image->GetResource();
-    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
-}
 
 bool Given(const std::string& text) { return !text.empty() && text != "0"; }
 
@@ -44,28 +35,9 @@ std::vector<std::string> Complaints()
 TEST_F(HighScoresLayoutData, EveryImageFontAndTextLoadsInWholeFrames)
 {
     ConfigFileHighScores c(kLayout, nullptr, false);
-    std::vector<Strip> strips = {
-        {"replay img", c._replayImage, 1},
-        {"replay overlayimg", c._replayOverlayImage, 1},
-        {"replay button1img", c._replayButton1Image, 4},
-        {"replay button2imga", c._replayButton2ImageA, 4},
-        {"replay button2imgb", c._replayButton2ImageB, 4},
-        {"replay boardsimg", c._replayBoardsImage, 37},
-        {"replay boardsoutlineimg", c._replayBoardsOutlineImage, 5},
-        {"replay skullimg", c._replaySkullImage, ConfigFile::ToInt(c.Value("replay", "skullframes", 1.0))},
-        {"replay sliderimg", c._replaySliderImage, 1},
-        {"replay sliderknobimg", c._replaySliderKnobImage, 1},
-        {"highscores showlevelscoresimg", c._highScoresLevelScoresImage, 4},
-        {"highscores showgamescoresimg", c._highScoresGameScoresImage, 4},
-        {"highscores doneimg", c._highScoresDoneImage, 4},
-        {"highscores level", c._highScoresLevelImage, 1},
-        {"highscores levels", c._highScoresLevelsImage, 36},
-        {"highscores ranks", c._highScoresRanksImage, 5},
-        {"background img", c.GetBackground().GetImage(), 1},
-    };
-    for (int n = 1; n <= 5; ++n) {
-        strips.push_back({"replay radio img", c._replayRadioImages[n], 4});
-    }
+    std::vector<Strip> strips =
+        ScoreScreenStrips(c, ConfigFile::ToInt(c.Value("replay", "skullframes", 1.0)));
+    strips.push_back({"background img", c.GetBackground().GetImage(), 1});
     for (const Strip& strip : strips) {
         SCOPED_TRACE(strip.what);
         ASSERT_NE(strip.image, nullptr);

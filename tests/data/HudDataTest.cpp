@@ -21,6 +21,7 @@
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
+using data_testing::At;
 using data_testing::Box;
 using data_testing::LoadedImage;
 using testing_support::PixelAt;
@@ -28,35 +29,7 @@ using testing_support::PixelAt;
 namespace {
 
 // The shipped game configuration on a stage, for the round HUD's members.
-class HudData : public data_testing::ShippedStage {
-protected:
-    void SetUp() override
-    {
-        ShippedStage::SetUp();
-        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
-        ASSERT_TRUE(Channel::Allocate(10));
-        _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
-    }
-    void TearDown() override
-    {
-        _stage->GetCast()->DestroyCastMembers();
-        Channel::StopAll();
-        Channel::Allocate(0);
-        _config.reset();
-        Audio::Close();
-        ShippedStage::TearDown();
-    }
-
-    void Run(unsigned int ms)
-    {
-        for (unsigned int passed = 0; passed < ms; passed += 10) {
-            _ticks->Advance(10);
-            _stage->DoIt();
-        }
-    }
-
-    std::unique_ptr<OrvanConfigFile> _config;
-};
+using HudData = data_testing::ShippedGameStage;
 
 bool Differs(const Color& a, const Color& b)
 {
@@ -88,7 +61,6 @@ Columns ChangedColumns(Canvas* a, Canvas* b, const Rectangle& area)
     return out;
 }
 
-Box At(Image* image, const Point& p) { return Box{p.x, p.y, image ? image->GetW() : 0, image ? image->GetH() : 0}; }
 
 Box Grown(const Box& b, int margin) { return Box{b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin}; }
 
@@ -157,7 +129,7 @@ TEST_F(HudData, TheGaugeShowsItsTongueUntilTheLastUnitOfTimeOnEveryLevel)
                                      _config->_timerEyeImages[level], pos, _config->_timerBarOffset,
                                      _config->_timerEyePos, _config->_timerTicks);
         gauge->Open();
-        Run(500);
+        Frames(50, 10);
         ASSERT_EQ(gauge->GetGaugeFrame(), TimerGauge::FrameOpen);
         ASSERT_FALSE(gauge->IsClosed());
         const Rectangle area(gauge->GetX(), gauge->GetY(), gauge->GetW(), gauge->GetH());

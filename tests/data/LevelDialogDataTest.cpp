@@ -23,25 +23,18 @@ using data_testing::Box;
 namespace {
 
 // The shipped game configuration and story file through the game's readers, on a stage.
-class LevelDialogData : public data_testing::ShippedStage {
+class LevelDialogData : public data_testing::ShippedGameStage {
 protected:
     void SetUp() override
     {
-        ShippedStage::SetUp();
-        ASSERT_TRUE(Audio::Open(1024, 22050, AUDIO_S16SYS, 2));
-        ASSERT_TRUE(Channel::Allocate(10));
-        _config = std::make_unique<OrvanConfigFile>("cfg/orvan.cfg", false);
+        ShippedGameStage::SetUp();
         _story = std::make_unique<StoryConfigFile>("cfg/story.cfg", false);
     }
     void TearDown() override
     {
         _stage->GetCast()->DestroyCastMembers();
         _story.reset();
-        Channel::StopAll();
-        Channel::Allocate(0);
-        _config.reset();
-        Audio::Close();
-        ShippedStage::TearDown();
+        ShippedGameStage::TearDown();
     }
 
     LevelInfo* Level(int number)
@@ -54,7 +47,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<StoryConfigFile> _story;
 };
 

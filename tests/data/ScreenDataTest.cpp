@@ -19,9 +19,16 @@
 #include "game/board/RoundInfo.h"
 #include "tests/support/TestSupport.h"
 
+using data_testing::At;
 using data_testing::Box;
+using data_testing::FileWidth;
+using data_testing::HudBoxes;
+using data_testing::LevelHudBoxes;
 using data_testing::LoadedImage;
+using data_testing::Placed;
+using data_testing::ScoreScreenStrips;
 using data_testing::ShippedConfig;
+using data_testing::Strip;
 
 namespace {
 
@@ -31,13 +38,6 @@ const int kScreenW = 800;
 const int kScreenH = 600;
 
 const Box kScreen{0, 0, kScreenW, kScreenH};
-
-// Pixel width of the whole file behind an image, whether the reader cut it or not.
-int FileWidth(Image* image)
-{
-    ImageResource* grid = image->GetResource();
-    return grid && grid->GetSurface() ? grid->GetSurface()->w : image->GetW();
-}
 
 int FileHeight(Image* image)
 {
@@ -51,8 +51,6 @@ Box FrameAt(Image* image, const Point& p, int frames)
     return Box{p.x, p.y, FileWidth(image) / frames, FileHeight(image)};
 }
 
-Box At(Image* image, const Point& p) { return Box{p.x, p.y, image->GetW(), image->GetH()}; }
-
 Point Plus(const Point& a, const Point& b) { return Point(a.x + b.x, a.y + b.y); }
 
 std::vector<std::string> Complaints()
@@ -60,16 +58,11 @@ std::vector<std::string> Complaints()
     return testing_support::DebugLogLinesWith({"ERROR", "WARNING"});
 }
 
-struct Used {
-    const char* what;
-    Image* image;
-    int frames;  // as its user cuts it
-};
-
 // Every image of the round screen and the dialogs, with the frames the game cuts it into.
-std::vector<Used> ScreenImages(OrvanConfigFile& c, int skullFrames)
+std::vector<Strip> ScreenImages(OrvanConfigFile& c, int skullFrames)
 {
-    std::vector<Used> out = {
+    std::vector<Strip> out = ScoreScreenStrips(c, skullFrames);
+    const std::vector<Strip> others = {
         {"bigtext imgnums", c._bigTextDigitsImage, 10},
         {"overlays top", c._overlayTopImage, 1},
         {"overlays left", c._overlayLeftImage, 1},
@@ -78,16 +71,6 @@ std::vector<Used> ScreenImages(OrvanConfigFile& c, int skullFrames)
         {"overlays logo", c._logoImage, 1},
         {"lives img", c._livesImage, 2},
         {"lives imgnums", c._livesDigitsImage, OrvanConfigFile::LivesDigitFrames},
-        {"replay img", c._replayImage, 1},
-        {"replay overlayimg", c._replayOverlayImage, 1},
-        {"replay button1img", c._replayButton1Image, 4},
-        {"replay button2imga", c._replayButton2ImageA, 4},
-        {"replay button2imgb", c._replayButton2ImageB, 4},
-        {"replay boardsimg", c._replayBoardsImage, 37},
-        {"replay boardsoutlineimg", c._replayBoardsOutlineImage, 5},
-        {"replay skullimg", c._replaySkullImage, skullFrames},
-        {"replay sliderimg", c._replaySliderImage, 1},
-        {"replay sliderknobimg", c._replaySliderKnobImage, 1},
         {"endround img", c._endRoundImage, 1},
         {"endround img1", c._endRoundImage1, 1},
         {"endround img2", c._endRoundImage2, 1},
@@ -98,18 +81,13 @@ std::vector<Used> ScreenImages(OrvanConfigFile& c, int skullFrames)
         {"endround ximg", c._endRoundXImage, 5},
         {"endround rankimg", c._endRoundRankImage, 5},
         {"endround pathimg", c._endRoundPathImage, 180},
-        {"highscores showlevelscoresimg", c._highScoresLevelScoresImage, 4},
-        {"highscores showgamescoresimg", c._highScoresGameScoresImage, 4},
-        {"highscores doneimg", c._highScoresDoneImage, 4},
-        {"highscores level", c._highScoresLevelImage, 1},
-        {"highscores levels", c._highScoresLevelsImage, 36},
-        {"highscores ranks", c._highScoresRanksImage, 5},
         {"instruct img", c._instructImage, 1},
         {"instruct instructimg", c._instructInstructImage, 1},
         {"instruct buttonimg", c._instructButtonImage, 4},
         {"hints balloon", c._hintBalloonImage, 1},
         {"hints donesmall", c._hintDoneImage, 4},
     };
+    out.insert(out.end(), others.begin(), others.end());
     for (int n = 1; n <= 6; ++n)
         out.push_back({"bigtext img", c._bigTextImages[n], 1});
     for (int n = 1; n <= 5; ++n) {
@@ -117,7 +95,6 @@ std::vector<Used> ScreenImages(OrvanConfigFile& c, int skullFrames)
         out.push_back({"timer imgtongue", c._timerTongueImages[n], 1});
         out.push_back({"timer imgeye", c._timerEyeImages[n], 1});
         out.push_back({"menubutton img", c._menuButtonImages[n], 4});
-        out.push_back({"replay radio img", c._replayRadioImages[n], 4});
     }
     for (int n = 1; n <= 8; ++n)
         out.push_back({"hints hint", c._hintImages[n], 1});
@@ -140,7 +117,7 @@ TEST_F(ScreenData, EveryImageAndFontOfTheScreensLoadsInWholeFrames)
     OrvanConfigFile& c = Config();
     const int skullFrames = SkullFrames(c);
     EXPECT_GE(skullFrames, 4) << "the skull should animate";
-    for (const Used& used : ScreenImages(c, skullFrames)) {
+    for (const Strip& used : ScreenImages(c, skullFrames)) {
         SCOPED_TRACE(used.what);
         ASSERT_NE(used.image, nullptr);
         ASSERT_NE(used.image->GetCanvas(), nullptr);
@@ -242,28 +219,8 @@ TEST_F(ScreenData, TheRoundScreenLeavesEveryBoardClearAndStaysOnTheScreen)
     ASSERT_EQ(pictures.size(), 36u);
 
     const int scoreH = c._scoreFont->GetH();
-    struct Placed {
-        std::string what;
-        Box box;
-    };
-    std::vector<Placed> hud = {
-        {"overlay top", At(c._overlayTopImage, c._overlayTopPos)},
-        {"overlay left", At(c._overlayLeftImage, c._overlayLeftPos)},
-        {"overlay bottom", At(c._overlayBottomImage, c._overlayBottomPos)},
-        {"overlay right", At(c._overlayRightImage, c._overlayRightPos)},
-        {"logo", At(c._logoImage, c._logoPos)},
-        {"lives icon", At(c._livesImage, c._livesPos)},
-        {"lives count", At(c._livesDigitsImage, c._livesNumsPos)},
-        {"score label", Box{c._scoreLabelPos.x, c._scoreLabelPos.y, c._scoreLabelWidth, scoreH}},
-        {"score", Box{c._scorePos.x, c._scorePos.y, c._scoreWidth, scoreH}},
-        {"level label", Box{c._levelLabelPos.x, c._levelLabelPos.y,
-                            c._scoreFont->TextDim(c._textLevel + " 5-10").w, scoreH}},
-    };
-    std::vector<Placed> perLevel;
-    for (int level = 1; level <= 5; ++level) {
-        perLevel.push_back({"time gauge " + std::to_string(level), At(c._timerImages[level], c._timerPos)});
-        perLevel.push_back({"menu button " + std::to_string(level), At(c._menuButtonImages[level], c._menuButtonPos)});
-    }
+    std::vector<Placed> hud = HudBoxes(c);
+    std::vector<Placed> perLevel = LevelHudBoxes(c);
     for (const std::vector<Placed>* members : {&hud, &perLevel})
         for (const Placed& member : *members) {
             EXPECT_TRUE(member.box.Inside(kScreen)) << member.what << " " << member.box;

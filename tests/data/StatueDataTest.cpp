@@ -13,7 +13,11 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/RoundInfo.h"
 
+using data_testing::At;
 using data_testing::Box;
+using data_testing::HudBoxes;
+using data_testing::LevelHudBoxes;
+using data_testing::Placed;
 using data_testing::LoadedImage;
 using data_testing::SameColour;
 
@@ -22,8 +26,6 @@ namespace {
 using StatueData = data_testing::ShippedConfig;
 
 const SDL_Color Key{255, 0, 255, 0};
-
-Box At(Image* image, const Point& p) { return Box{p.x, p.y, image->GetW(), image->GetH()}; }
 
 // Which pixels of a keyed picture show something.
 std::vector<bool> Covered(const LoadedImage& picture)
@@ -38,25 +40,11 @@ std::vector<bool> Covered(const LoadedImage& picture)
 }
 
 // What the round screen shows besides the statue, wherever it is on the screen.
-std::vector<std::pair<std::string, Box>> HudAndBoards(OrvanConfigFile& c)
+std::vector<Placed> HudAndBoards(OrvanConfigFile& c)
 {
-    const int scoreH = c._scoreFont->GetH();
-    std::vector<std::pair<std::string, Box>> out = {
-        {"overlay top", At(c._overlayTopImage, c._overlayTopPos)},
-        {"overlay left", At(c._overlayLeftImage, c._overlayLeftPos)},
-        {"overlay bottom", At(c._overlayBottomImage, c._overlayBottomPos)},
-        {"overlay right", At(c._overlayRightImage, c._overlayRightPos)},
-        {"logo", At(c._logoImage, c._logoPos)},
-        {"lives icon", At(c._livesImage, c._livesPos)},
-        {"lives count", At(c._livesDigitsImage, c._livesNumsPos)},
-        {"score label", Box{c._scoreLabelPos.x, c._scoreLabelPos.y, c._scoreLabelWidth, scoreH}},
-        {"score", Box{c._scorePos.x, c._scorePos.y, c._scoreWidth, scoreH}},
-        {"level label", Box{c._levelLabelPos.x, c._levelLabelPos.y, c._scoreFont->TextDim(c._textLevel + " 5-10").w, scoreH}},
-    };
-    for (int level = 1; level <= OrvanConfigFile::MaxLevels; ++level) {
-        out.push_back({"time gauge " + std::to_string(level), At(c._timerImages[level], c._timerPos)});
-        out.push_back({"menu button " + std::to_string(level), At(c._menuButtonImages[level], c._menuButtonPos)});
-    }
+    std::vector<Placed> out = HudBoxes(c);
+    for (const Placed& member : LevelHudBoxes(c))
+        out.push_back(member);
     for (const LevelInfo* level : c._levels)
         for (const RoundInfo* round : level->_rounds) {
             std::unique_ptr<Canvas> picture(Canvas::LoadImg(round->_imageName));
@@ -117,7 +105,7 @@ TEST_F(StatueData, EveryLevelGivesItsStatueAndEyesTheirKeys)
 TEST_F(StatueData, EveryPieceLoadsAndTheStatueGrowsRoundByRoundClearOfTheBoardsAndTheHud)
 {
     const Box screen{0, 0, 800, 600};
-    const std::vector<std::pair<std::string, Box>> others = HudAndBoards(Config());
+    const std::vector<Placed> others = HudAndBoards(Config());
     for (const LevelInfo* level : Levels()) {
         SCOPED_TRACE("level " + std::to_string(level->_number));
         std::vector<bool> before;
