@@ -92,21 +92,6 @@ Image* CursorImage(const std::string& file, const std::vector<Color>& frames, in
     return new Image(grid, 0, 0);
 }
 
-// A background image of one colour for the cast, and the same colour as a plain surface.
-struct SolidBackground {
-    SolidBackground(Cast* cast, SDL_Surface* screen, Color color)
-    {
-        SDL_PixelFormat* f = screen->format;
-        plain.reset(SDL_CreateRGBSurface(0, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0));
-        SDL_FillRect(plain.get(), nullptr, SDL_MapRGB(plain->format, color.r, color.g, color.b));
-        image = std::make_unique<Image>(new Canvas(SDL_ConvertSurface(plain.get(), f, 0)), Rectangle(0, 0, 800, 600));
-        cast->SetBackground(image.get());
-    }
-
-    SurfacePtr plain;
-    std::unique_ptr<Image> image;
-};
-
 // Three cursors as the framework makes them: a one-frame 10 x 12 arrow with its hot spot at
 // (3, 2), a two-frame 14 x 14 hand at (6, 1) and a three-frame 20 x 16 wait cursor at (10, 8).
 class CastMemberCursorTest : public MemberClockTest {

@@ -16,6 +16,7 @@
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 #include "framework/stage/TextSurface.h"
+#include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
@@ -77,21 +78,6 @@ SurfacePtr OnNavy(SDL_Surface* picture, int canvasW, int canvasH, int x, int y)
     return s;
 }
 
-// A background image of one colour for the cast, and the same colour as a plain surface.
-struct SolidBackground {
-    SolidBackground(Cast* cast, SDL_Surface* screen, Color color)
-    {
-        SDL_PixelFormat* f = screen->format;
-        plain.reset(SDL_CreateRGBSurface(0, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0));
-        Fill(plain.get(), color);
-        image = std::make_unique<Image>(new Canvas(SDL_ConvertSurface(plain.get(), f, 0)), Rectangle(0, 0, 800, 600));
-        cast->SetBackground(image.get());
-    }
-
-    SurfacePtr plain;
-    std::unique_ptr<Image> image;
-};
-
 // Pixels of drawn that differ from background outside r.
 int ChangedOutside(SDL_Surface* drawn, SDL_Surface* background, const Rectangle& r)
 {
@@ -109,23 +95,17 @@ int ChangedOutside(SDL_Surface* drawn, SDL_Surface* background, const Rectangle&
     return changed;
 }
 
-class CastMemberProgressTest : public StageTest {
+class CastMemberProgressTest : public FontStageTest {
 protected:
+    CastMemberProgressTest() : FontStageTest(14) {}
+
     void SetUp() override
     {
-        StageTest::SetUp();
+        FontStageTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_NE(OpenScreen(), nullptr);
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        font = std::make_unique<Font>(std::string(ORVANDEL_DATA_DIR) + "/fonts/arial.ttf", 14);
-        ASSERT_TRUE(font->IsOpen());
-    }
-
-    void TearDown() override
-    {
-        font.reset();
-        Application::AllowDropShadows(false);
-        TTF_Quit();
-        StageTest::TearDown();
     }
 
     // A bar outside any cast: white frame, green bar, black inside.
@@ -144,8 +124,6 @@ protected:
         canvas.SetSurface(nullptr);
         return out;
     }
-
-    std::unique_ptr<Font> font;
 };
 
 TEST_F(CastMemberProgressTest, BarShowsOutlineInsideAndTheFilledPartByIntegerDivision)

@@ -4,30 +4,14 @@
 
 #include "framework/runtime/Application.h"
 #include "framework/stage/Cast.h"
+#include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"
 
 using namespace stage_support;
 
 namespace {
 
-class CastMemberTest : public StageTest {
-protected:
-    void SetUp() override
-    {
-        StageTest::SetUp();
-        _stage = std::make_unique<RecordingManager>(&_host, OpenScreen(), false);
-        _cast = _stage->GetCast();
-    }
-    void TearDown() override
-    {
-        _stage.reset();
-        StageTest::TearDown();
-    }
-
-    TestHost _host;
-    std::unique_ptr<RecordingManager> _stage;
-    Cast* _cast = nullptr;
-};
+using CastMemberTest = CastStageTest;
 
 TEST_F(CastMemberTest, AMemberJoiningACastIsVisibleEvenWhenEmpty)
 {

@@ -16,6 +16,7 @@
 #include "framework/stage/Font.h"
 #include "framework/stage/Image.h"
 #include "framework/stage/StageListeners.h"
+#include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
@@ -35,23 +36,9 @@ const Color Navy(20, 30, 90, 255);
 
 const std::string LongText = "A text much wider than its member";
 
-class CastMemberTextTest : public StageTest {
+class CastMemberTextTest : public FontStageTest {
 protected:
-    void SetUp() override
-    {
-        StageTest::SetUp();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        font = std::make_unique<Font>(std::string(ORVANDEL_DATA_DIR) + "/fonts/arial.ttf", 20);
-        ASSERT_TRUE(font->IsOpen());
-    }
-
-    void TearDown() override
-    {
-        font.reset();
-        Application::AllowDropShadows(false);
-        TTF_Quit();
-        StageTest::TearDown();
-    }
+    CastMemberTextTest() : FontStageTest(20) {}
 
     // A member outside any cast, for what needs no stage.
     std::unique_ptr<CastMemberText> Loose(const std::string& text, Color color, Color highlight, int minWidth)
@@ -59,29 +46,12 @@ protected:
         return std::make_unique<CastMemberText>(nullptr, text, font.get(), color, highlight, Black, minWidth, 0, 0,
                                                 1);
     }
-
-    std::unique_ptr<Font> font;
 };
 
 class RecordingListener : public ButtonListener {
 public:
     void ButtonClicked(int id, int button) override { clicks.emplace_back(id, button); }
     std::vector<std::pair<int, int>> clicks;
-};
-
-// A background image of one colour for the cast, and the same colour as a plain surface.
-struct SolidBackground {
-    SolidBackground(Cast* cast, SDL_Surface* screen, Color color)
-    {
-        SDL_PixelFormat* f = screen->format;
-        plain.reset(SDL_CreateRGBSurface(0, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0));
-        SDL_FillRect(plain.get(), nullptr, SDL_MapRGB(plain->format, color.r, color.g, color.b));
-        image = std::make_unique<Image>(new Canvas(SDL_ConvertSurface(plain.get(), f, 0)), Rectangle(0, 0, 800, 600));
-        cast->SetBackground(image.get());
-    }
-
-    SurfacePtr plain;
-    std::unique_ptr<Image> image;
 };
 
 bool Inside(const Rectangle& r, int x, int y)

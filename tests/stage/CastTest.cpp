@@ -6,6 +6,7 @@
 
 #include "framework/stage/Cast.h"
 #include "framework/stage/StageListeners.h"
+#include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,20 +40,8 @@ public:
     std::vector<std::string> lines;
 };
 
-class CastTest : public StageTest {
+class CastTest : public CastStageTest {
 protected:
-    void SetUp() override
-    {
-        StageTest::SetUp();
-        _stage = std::make_unique<RecordingManager>(&_host, OpenScreen(), false);
-        _cast = _stage->GetCast();
-    }
-    void TearDown() override
-    {
-        _stage.reset();
-        StageTest::TearDown();
-    }
-
     std::vector<int> Priorities()
     {
         std::vector<int> out;
@@ -63,9 +52,6 @@ protected:
     }
 
     testing_support::FakeTicks _ticks{5000};
-    TestHost _host;
-    std::unique_ptr<RecordingManager> _stage;
-    Cast* _cast = nullptr;
 };
 
 TEST_F(CastTest, MembersAreKeptInPriorityOrderWithTheNewestInFrontOfItsEquals)

@@ -2,13 +2,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "framework/runtime/Application.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
+#include "framework/stage/Font.h"
 #include "framework/stage/StageListeners.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -46,9 +50,8 @@ public:
     std::function<void(CastMember*, int)> react;
 };
 
-// A stage on the dummy screen whose game clock moves only when the test says so. The clock
-// starts at 0 when the stage is made.
-class MemberClockTest : public StageTest {
+// The stage on the dummy screen, with a host whose answers the test sets, and its cast.
+class CastStageTest : public StageTest {
 protected:
     void SetUp() override
     {
@@ -62,6 +65,15 @@ protected:
         StageTest::TearDown();
     }
 
+    TestHost _host;
+    std::unique_ptr<RecordingManager> _stage;
+    Cast* _cast = nullptr;
+};
+
+// The stage whose game clock moves only when the test says so. The clock starts at 0 when the
+// stage is made.
+class MemberClockTest : public CastStageTest {
+protected:
     // Moves the clock on by ms, then runs one frame.
     void Frame(unsigned int ms)
     {
@@ -81,10 +93,35 @@ protected:
     }
 
     testing_support::FakeTicks _ticks{20000};
-    TestHost _host;
-    std::unique_ptr<RecordingManager> _stage;
-    Cast* _cast = nullptr;
     CueRecorder _cues;
+};
+
+// For the members that draw text: the font library started and the shipped Arial open at the
+// given size. Drop shadows, which a test may turn on, are off again after it.
+class FontStageTest : public StageTest {
+protected:
+    explicit FontStageTest(int fontSize) : _fontSize(fontSize) {}
+
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        font = std::make_unique<Font>(std::string(ORVANDEL_DATA_DIR) + "/fonts/arial.ttf", _fontSize);
+        ASSERT_TRUE(font->IsOpen());
+    }
+
+    void TearDown() override
+    {
+        font.reset();
+        Application::AllowDropShadows(false);
+        TTF_Quit();
+        StageTest::TearDown();
+    }
+
+    std::unique_ptr<Font> font;
+
+private:
+    int _fontSize;
 };
 
 } // namespace stage_support

@@ -2,6 +2,7 @@
 
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
+#include "framework/stage/Image.h"
 #include "tests/support/SurfaceCompare.h"
 
 namespace stage_support {
@@ -144,5 +145,16 @@ SDL_Surface* PatternBackground(SDL_PixelFormat* fmt)
     SDL_UnlockSurface(s);
     return s;
 }
+
+SolidBackground::SolidBackground(Cast* cast, SDL_Surface* screen, Color color)
+{
+    SDL_PixelFormat* f = screen->format;
+    plain.reset(SDL_CreateRGBSurface(0, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0));
+    SDL_FillRect(plain.get(), nullptr, SDL_MapRGB(plain->format, color.r, color.g, color.b));
+    image = std::make_unique<Image>(new Canvas(SDL_ConvertSurface(plain.get(), f, 0)), Rectangle(0, 0, 800, 600));
+    cast->SetBackground(image.get());
+}
+
+SolidBackground::~SolidBackground() = default;
 
 } // namespace stage_support

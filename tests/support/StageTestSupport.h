@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "framework/stage/CastMember.h"
 #include "framework/stage/StageDialog.h"
 #include "framework/stage/StageHost.h"
+#include "tests/support/SurfaceCompare.h"
+
+class Cast;
+class Image;
 
 namespace stage_support {
 
@@ -97,6 +102,16 @@ public:
     bool modeless;
     int detached = 0;
     int membersDirty = 0;
+};
+
+// A background image of one colour for the cast, and the same colour as a plain surface in the
+// screen's format.
+struct SolidBackground {
+    SolidBackground(Cast* cast, SDL_Surface* screen, Color color);
+    ~SolidBackground();
+
+    testing_support::SurfacePtr plain;
+    std::unique_ptr<Image> image;
 };
 
 // Every pixel the members paint, drawn from scratch: background, then the visible members back
