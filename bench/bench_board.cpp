@@ -12,6 +12,7 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/RoundInfo.h"
+#include "tests/support/GemGrid.h"
 
 namespace {
 
@@ -70,44 +71,18 @@ bool RunThrough(int** gems, int columns, int rows, int column, int row)
     return right - left >= 2 || top - bottom >= 2;
 }
 
-bool BoardHasRun(int** gems, int columns, int rows)
-{
-    for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            const int gem = gems[c][r];
-            if (gem <= 0)
-                continue;
-            if (c + 2 < columns && gems[c + 1][r] == gem && gems[c + 2][r] == gem)
-                return true;
-            if (r + 2 < rows && gems[c][r + 1] == gem && gems[c][r + 2] == gem)
-                return true;
-        }
-    }
-    return false;
-}
-
 // The plain way to find every move: try each swap of open neighbours and look for a run, on
 // the whole board (the oracle of the tests) or only through the two cells.
 template <bool WholeBoard>
 size_t OracleMoves(int** gems, int** states, int columns, int rows, std::vector<std::pair<int, int>>& moves)
 {
     moves.clear();
-    auto tryPair = [&](int c1, int r1, int c2, int r2) {
-        if (states[c1][r1] < 0 || states[c2][r2] < 0 || gems[c1][r1] <= 0 || gems[c2][r2] <= 0)
-            return;
-        std::swap(gems[c1][r1], gems[c2][r2]);
-        const bool run = WholeBoard ? BoardHasRun(gems, columns, rows)
+    gem_grid::TryEverySwap(gems, states, columns, rows, [&](int c1, int r1, int c2, int r2) {
+        const bool run = WholeBoard ? gem_grid::BoardHasRun(gems, columns, rows)
                                     : RunThrough(gems, columns, rows, c1, r1) || RunThrough(gems, columns, rows, c2, r2);
         if (run)
             moves.emplace_back(c1 * rows + r1, c2 * rows + r2);
-        std::swap(gems[c1][r1], gems[c2][r2]);
-    };
-    for (int r = rows - 1; r >= 0; --r)
-        for (int c = 0; c + 1 < columns; ++c)
-            tryPair(c, r, c + 1, r);
-    for (int r = rows - 1; r >= 1; --r)
-        for (int c = 0; c < columns; ++c)
-            tryPair(c, r, c, r - 1);
+    });
     return moves.size();
 }
 

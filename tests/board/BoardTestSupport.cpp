@@ -4,6 +4,7 @@
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Random.h"
+#include "tests/support/GemGrid.h"
 #include "tests/support/TestSupport.h"
 
 namespace board_testing {
@@ -15,22 +16,6 @@ std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0, i
     char text[128];
     std::snprintf(text, sizeof text, format, a, b, c, d, e);
     return text;
-}
-
-bool BoardHasRun(int** gems, int columns, int rows)
-{
-    for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            const int gem = gems[c][r];
-            if (gem <= 0)
-                continue;
-            if (c + 2 < columns && gems[c + 1][r] == gem && gems[c + 2][r] == gem)
-                return true;
-            if (r + 2 < rows && gems[c][r + 1] == gem && gems[c][r + 2] == gem)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -194,26 +179,15 @@ void Board::SetStatesTopDown(const std::vector<std::string>& picture)
     }
 }
 
-bool HasRun(const OrvanGameLogic& logic) { return BoardHasRun(logic._gems, logic._columns, logic._rows); }
+bool HasRun(const OrvanGameLogic& logic) { return gem_grid::BoardHasRun(logic._gems, logic._columns, logic._rows); }
 
 std::vector<std::pair<Point, Point>> OracleMoves(int** gems, int** states, int columns, int rows)
 {
     std::vector<std::pair<Point, Point>> moves;
-    auto movable = [&](int c, int r) { return states[c][r] >= 0 && gems[c][r] > 0; };
-    auto tryPair = [&](int c1, int r1, int c2, int r2) {
-        if (!movable(c1, r1) || !movable(c2, r2))
-            return;
-        std::swap(gems[c1][r1], gems[c2][r2]);
-        if (BoardHasRun(gems, columns, rows))
+    gem_grid::TryEverySwap(gems, states, columns, rows, [&](int c1, int r1, int c2, int r2) {
+        if (gem_grid::BoardHasRun(gems, columns, rows))
             moves.emplace_back(Point(c1, r1), Point(c2, r2));
-        std::swap(gems[c1][r1], gems[c2][r2]);
-    };
-    for (int r = rows - 1; r >= 0; --r)
-        for (int c = 0; c + 1 < columns; ++c)
-            tryPair(c, r, c + 1, r);
-    for (int r = rows - 1; r >= 1; --r)
-        for (int c = 0; c < columns; ++c)
-            tryPair(c, r, c, r - 1);
+    });
     return moves;
 }
 
