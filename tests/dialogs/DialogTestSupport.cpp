@@ -40,14 +40,10 @@ void ExpectButtonsInside(CastMemberDialog* dialog)
 
 void DialogTest::SetUp()
 {
-    _ticks = std::make_unique<testing_support::FakeTicks>(10000);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-    ASSERT_NE(screen, nullptr);
-    _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
-    _stage->SetFrameYield([] {});
-    _cast = _stage->GetCast();
+    OpenStage(10000);
+    if (HasFatalFailure()) {
+        return;
+    }
     _font = std::make_unique<Font>(std::string(ORVANDEL_DATA_DIR) + "/fonts/arial.ttf", 16);
     _look = std::make_unique<DialogAttributes>(_font.get(), _font.get(), nullptr);
     std::vector<Color> four{Red, Green, Blue, Yellow};
@@ -67,21 +63,7 @@ void DialogTest::TearDown()
     _stage.reset();
     _look.reset();
     _font.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    _ticks.reset();
-}
-
-void DialogTest::Frame(unsigned int ms)
-{
-    _ticks->Advance(ms);
-    _stage->DoIt();
-}
-
-void DialogTest::Frames(int count, unsigned int ms)
-{
-    for (int i = 0; i < count; ++i) {
-        Frame(ms);
-    }
+    ClockedStageTest::TearDown();
 }
 
 void DialogTest::Click(int x, int y)
@@ -89,11 +71,6 @@ void DialogTest::Click(int x, int y)
     _stage->MouseDown(x, y, 1);
     _stage->MouseUp(x, y, 1);
     Frame();
-}
-
-void DialogTest::Key(SDLKey key, unsigned short ch)
-{
-    _stage->KeyDown(key, KMOD_NONE, ch);
 }
 
 int DialogTest::ScreenX(CastMemberDialog* dialog, DialogItem* item)

@@ -14,6 +14,7 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Font.h"
 #include "framework/stage/StageListeners.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace dialog_support {
@@ -65,26 +66,19 @@ extern const Color Yellow;
 
 // The dummy screen, the stage on an injected clock, the body font and a look whose buttons,
 // check box and radio strips are 4 frames of red, green, blue and yellow.
-class DialogTest : public ::testing::Test {
+class DialogTest : public stage_support::ClockedStageTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One frame, after the time moved on by ms.
-    void Frame(unsigned int ms = 20);
-    void Frames(int count, unsigned int ms = 20);
     // A press and release at one point, replayed in one frame.
     void Click(int x, int y);
-    void Key(SDLKey key, unsigned short ch);
     // The screen position of an item's left top.
     int ScreenX(CastMemberDialog* dialog, DialogItem* item);
     int ScreenY(CastMemberDialog* dialog, DialogItem* item);
 
-    std::unique_ptr<testing_support::FakeTicks> _ticks;
-    std::unique_ptr<AnimationManager> _stage;
     std::unique_ptr<Font> _font;
     std::unique_ptr<DialogAttributes> _look;
-    Cast* _cast = nullptr;
     RecordingListener _listener;
 };
 

@@ -18,7 +18,6 @@ void PlayerDialogTest::SetUp()
     // Each test on a time of its own: the dialogs remember the tick of the key that closed one.
     static unsigned int start = 10000;
     start += 1000000;
-    _ticks = std::make_unique<testing_support::FakeTicks>(start);
     const fs::path data(ORVANDEL_DATA_DIR);
     fs::create_directories("cfg");
     for (const char* layout : {"dplayas.cfg", "dentername.cfg", "ddelname.cfg"}) {
@@ -34,37 +33,11 @@ void PlayerDialogTest::SetUp()
     for (const char* font : {"arial.ttf", "bnkgothm.ttf"}) {
         fs::copy_file(data / "fonts" / font, fs::path("fonts") / font, fs::copy_options::overwrite_existing);
     }
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
-    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
-    ASSERT_NE(screen, nullptr);
-    _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
-    _stage->SetFrameYield([] {});
-    _cast = _stage->GetCast();
-    _stage->DoIt();
-}
-
-void PlayerDialogTest::TearDown()
-{
-    if (_cast) {
-        _cast->DestroyCastMembers();
+    OpenStage(start);
+    if (HasFatalFailure()) {
+        return;
     }
-    _stage.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    _ticks.reset();
-}
-
-void PlayerDialogTest::Frame(unsigned int ms)
-{
-    _ticks->Advance(ms);
     _stage->DoIt();
-}
-
-void PlayerDialogTest::Frames(int count, unsigned int ms)
-{
-    for (int i = 0; i < count; ++i) {
-        Frame(ms);
-    }
 }
 
 void PlayerDialogTest::Click(CastMemberDialog* dialog, DialogItem* item, int dx, int dy)
@@ -72,11 +45,6 @@ void PlayerDialogTest::Click(CastMemberDialog* dialog, DialogItem* item, int dx,
     ASSERT_NE(item, nullptr);
     testing_support::PressAndRelease(*_stage, dialog, item, dx, dy);
     Frame();
-}
-
-void PlayerDialogTest::Key(SDLKey key, unsigned short ch)
-{
-    _stage->KeyDown(key, KMOD_NONE, ch);
 }
 
 void PlayerDialogTest::Type(const std::string& text)

@@ -10,6 +10,7 @@
 #include "framework/shell/AppScript.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/StageListeners.h"
+#include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 class CastMemberDialog;
@@ -51,21 +52,14 @@ public:
 
 // The dummy screen, the stage on an injected clock and the stock layouts of the player dialogs
 // with the art and fonts they name, in the test's own directory.
-class PlayerDialogTest : public ::testing::Test {
+class PlayerDialogTest : public stage_support::ClockedStageTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    void Frame(unsigned int ms = 20);
-    void Frames(int count, unsigned int ms = 20);
     // A press and release a few pixels into the item, replayed in one frame.
     void Click(CastMemberDialog* dialog, DialogItem* item, int dx = 4, int dy = 4);
-    void Key(SDLKey key, unsigned short ch);
     void Type(const std::string& text);
 
-    std::unique_ptr<testing_support::FakeTicks> _ticks;
-    std::unique_ptr<AnimationManager> _stage;
-    Cast* _cast = nullptr;
     RecordingListener _listener;
 };
 

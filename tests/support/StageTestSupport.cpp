@@ -1,5 +1,7 @@
 #include "tests/support/StageTestSupport.h"
 
+#include <SDL_ttf.h>
+
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Image.h"
@@ -16,6 +18,47 @@ void StageTest::TearDown()
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     _screen = nullptr;
+}
+
+void ClockedStageTest::OpenStage(unsigned int firstTick)
+{
+    _ticks = std::make_unique<testing_support::FakeTicks>(firstTick);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_WasInit() ? 0 : TTF_Init(), 0);
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, SDL_SWSURFACE);
+    ASSERT_NE(screen, nullptr);
+    _stage = std::make_unique<AnimationManager>(nullptr, screen, false);
+    _stage->SetFrameYield([] {});
+    _cast = _stage->GetCast();
+}
+
+void ClockedStageTest::TearDown()
+{
+    if (_stage) {
+        _cast->DestroyCastMembers();
+    }
+    _stage.reset();
+    _cast = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _ticks.reset();
+}
+
+void ClockedStageTest::Frame(unsigned int ms)
+{
+    _ticks->Advance(ms);
+    _stage->DoIt();
+}
+
+void ClockedStageTest::Frames(int count, unsigned int ms)
+{
+    for (int i = 0; i < count; ++i) {
+        Frame(ms);
+    }
+}
+
+void ClockedStageTest::Key(SDLKey key, unsigned short ch)
+{
+    _stage->KeyDown(key, KMOD_NONE, ch);
 }
 
 SDL_Surface* StageTest::OpenScreen(bool fullScreen)

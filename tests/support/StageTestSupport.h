@@ -15,6 +15,7 @@
 #include "framework/stage/StageDialog.h"
 #include "framework/stage/StageHost.h"
 #include "tests/support/SurfaceCompare.h"
+#include "tests/support/TestSupport.h"
 
 class Cast;
 class Image;
@@ -29,6 +30,26 @@ protected:
     SDL_Surface* OpenScreen(bool fullScreen = false);
 
     SDL_Surface* _screen = nullptr;
+};
+
+// The dummy screen with the font library started, and a plain stage on it whose clock moves only
+// when the test says so; a frame never yields the processor.
+class ClockedStageTest : public ::testing::Test {
+protected:
+    // Starts the clock at firstTick, then opens the screen and makes the stage.
+    void OpenStage(unsigned int firstTick);
+    // The cast's members, the stage, the screen and the clock go, whichever of them are there.
+    void TearDown() override;
+
+    // One frame, after the time moved on by ms.
+    void Frame(unsigned int ms = 20);
+    void Frames(int count, unsigned int ms = 20);
+    // A key press, for the next frame.
+    void Key(SDLKey key, unsigned short ch);
+
+    std::unique_ptr<testing_support::FakeTicks> _ticks;
+    std::unique_ptr<AnimationManager> _stage;
+    Cast* _cast = nullptr;
 };
 
 // A host whose answers the test sets.
