@@ -38,20 +38,14 @@ std::vector<unsigned int> StateRecordingScript::RanAt(int state) const
 
 void BigTextTest::SetUp()
 {
-    StageTest::SetUp();
-    ConfigFile::TurnEncryption(false);
-    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
+    AppStageTest::SetUp();
     testing_support::CopyWithMedia("cfg/orvan.cfg");
-    _app = std::make_unique<Framework>();
-    ASSERT_NE(OpenScreen(), nullptr);
-    Canvas::SetDefaultPixelFormat(_screen->format);
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    OpenApp();
+    if (HasFatalFailure()) {
+        return;
+    }
     // Registered before the configuration's own sounds, so these are the ones that play.
-    _sounds = std::make_unique<testing_support::NamedSounds>(
-        std::vector<std::string>{"AU_BONUS", "AU_ADDBONUS", "AU_EXTRALIFE"});
-    _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-    _app->_animationManager = _stage.get();
-    _cast = _stage->GetCast();
+    OpenStage({"AU_BONUS", "AU_ADDBONUS", "AU_EXTRALIFE"});
     _script = std::make_unique<StateRecordingScript>(_app.get(), _stage->GetGameTime());
     ConfigFile::TurnEncryption(false);
     _stage->SetCast(_cast);
@@ -73,15 +67,7 @@ void BigTextTest::TearDown()
 {
     _stage->SetScript(nullptr);
     _script.reset();
-    ConfigFile::TurnEncryption(false);
-    if (_app) {
-        _app->_animationManager = nullptr;
-    }
-    _stage.reset();
-    _sounds.reset();
-    _app.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    StageTest::TearDown();
+    AppStageTest::TearDown();
 }
 
 void BigTextTest::Frame(unsigned int ms)

@@ -13,6 +13,7 @@
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanScript.h"
+#include "tests/support/AppStageSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -54,7 +55,7 @@ public:
 // The round screen on the dummy screen and audio device: the shipped game configuration with
 // its pictures, read by the script's own loading, the script on the stage with its board model
 // on level 1, and a clock that moves only when the test says so.
-class BigTextTest : public stage_support::StageTest {
+class BigTextTest : public stage_support::AppStageTest<Framework> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -69,11 +70,7 @@ protected:
     static bool Alive(int serial);
 
     testing_support::FakeTicks _ticks{20000};
-    std::unique_ptr<Framework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<StateRecordingScript> _script;
-    Cast* _cast = nullptr;
     OrvanConfigFile* _config = nullptr;
     OrvanGameLogic* _logic = nullptr;
 };

@@ -90,7 +90,7 @@ protected:
         GameDialogTest::TearDown();
     }
 
-    std::unique_ptr<Framework> MakeApp() override
+    std::unique_ptr<Framework> NewApp() override
     {
         auto app = std::make_unique<DrawingFramework>();
         _draws = app.get();

@@ -2,12 +2,8 @@
 
 #include <filesystem>
 
-#include <SDL_ttf.h>
-
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "tests/support/DialogItems.h"
 
@@ -32,20 +28,15 @@ void RecordingListener::DialogDetached(int dialog)
 
 void GameDialogTest::SetUp()
 {
-    StageTest::SetUp();
     static unsigned int tests = 0;
     ++tests;
     _ticks = std::make_unique<testing_support::FakeTicks>(_firstTick + tests * 1000000);
-    ConfigFile::TurnEncryption(false);
-    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-    _app = MakeApp();
-    ASSERT_NE(OpenScreen(), nullptr);
-    Canvas::SetDefaultPixelFormat(_screen->format);
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
-    _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_SKULL"});
-    _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-    _app->_animationManager = _stage.get();
-    _cast = _stage->GetCast();
+    AppStageTest::SetUp();
+    OpenApp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    OpenStage({"AU_SKULL"});
     fs::create_directories("images");
     fs::create_directories("fonts");
     fs::create_directories("cfg");
@@ -62,15 +53,8 @@ void GameDialogTest::TearDown()
     _look.reset();
     _store.reset();
     _config.reset();
-    if (_app) {
-        _app->_animationManager = nullptr;
-    }
-    _stage.reset();
-    _sounds.reset();
-    _app.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
+    AppStageTest::TearDown();
     _ticks.reset();
-    StageTest::TearDown();
 }
 
 void GameDialogTest::Readers()

@@ -8,14 +8,11 @@
 
 #include <SDL.h>
 
-#include "framework/app/Framework.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/shell/HighScores.h"
 #include "framework/stage/StageListeners.h"
 #include "game/board/OrvanConfigFile.h"
-#include "tests/support/NamedSounds.h"
-#include "tests/support/StageTestSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/AppStageSupport.h"
 
 class Cast;
 class CastMemberDialog;
@@ -39,7 +36,7 @@ public:
 // A game dialog on the dummy screen and sound device, over a small game configuration of the
 // test's own (fonts/arial.ttf copied, "[rounds]" scores), on a clock that moves only when the
 // test says so. The game has been running a while when the test begins.
-class GameDialogTest : public stage_support::StageTest {
+class GameDialogTest : public stage_support::AppStageTest<Framework> {
 protected:
     // Each suite's clock starts at its own tick, a million further for every test of the run:
     // the dialogs remember the tick of the key that closed one.
@@ -47,7 +44,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    virtual std::unique_ptr<Framework> MakeApp() { return std::make_unique<Framework>(); }
 
     // Section and key of every entry of the game configuration, with its value.
     using Layout = std::map<std::pair<std::string, std::string>, std::string>;
@@ -71,10 +67,6 @@ protected:
     static SkullSteps SkullRuns(int loops);
 
     std::unique_ptr<testing_support::FakeTicks> _ticks;
-    std::unique_ptr<Framework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
-    Cast* _cast = nullptr;
     Layout _layout;
     std::unique_ptr<OrvanConfigFile> _config;
     std::unique_ptr<HighScores> _store;

@@ -36,6 +36,7 @@
 #include "game/board/RoundInfo.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/support/DialogItems.h"
+#include "tests/support/AppStageSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -101,22 +102,18 @@ public:
 
 // The game script on a stage of the dummy screen, past the shell's start-up, with its game
 // resources and objects made unless a test wants to make them itself.
-class OrvanScriptTest : public stage_support::StageTest {
+class OrvanScriptTest : public stage_support::AppStageTest<GameFramework> {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
-        ConfigFile::TurnEncryption(false);
-        WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-        _app = std::make_unique<GameFramework>();
-        ASSERT_NE(OpenScreen(), nullptr);
-        Canvas::SetDefaultPixelFormat(_screen->format);
-        ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+        AppStageTest::SetUp();
+        OpenApp();
+        if (HasFatalFailure()) {
+            return;
+        }
         WriteGameConfig();
-        _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_EXTRALIFE"});
-        _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-        _app->_animationManager = _stage.get();
-        _gameCast = _stage->GetCast();
+        OpenStage({"AU_EXTRALIFE"});
+        _gameCast = _cast;
         MakeScript();
         if (_makeGame) {
             ASSERT_EQ(_script->LoadGameResources(false), 1);
@@ -129,15 +126,7 @@ protected:
     void TearDown() override
     {
         _script.reset();
-        ConfigFile::TurnEncryption(false);
-        if (_app) {
-            _app->_animationManager = nullptr;
-        }
-        _stage.reset();
-        _sounds.reset();
-        _app.reset();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        StageTest::TearDown();
+        AppStageTest::TearDown();
     }
 
     // As the shell has it when a game starts: the game cast shown and the script ticked.
@@ -206,9 +195,6 @@ protected:
 
     bool _makeGame = true;
     testing_support::FakeTicks _ticks{20000};
-    std::unique_ptr<GameFramework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<OrvanScript> _script;
     Cast* _gameCast = nullptr;
     OrvanGameLogic* _logic = nullptr;

@@ -26,27 +26,21 @@ int RoundFramework::LoadGameResources(bool slow)
 
 void RoundTest::SetUp()
 {
-    StageTest::SetUp();
-    ConfigFile::TurnEncryption(false);
-    testing_support::WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
+    AppStageTest::SetUp();
     testing_support::CopyWithMedia("cfg/orvan.cfg");
     testing_support::CopyWithMedia("cfg/story.cfg");
     testing_support::CopyWithMedia("cfg/menudialog.cfg");
     testing_support::CopyStartupMedia();
-    _app = std::make_unique<RoundFramework>();
+    OpenApp();
+    if (HasFatalFailure()) {
+        return;
+    }
     _app->_playerFile = PlayerFile;
     _app->SetSeed(Seed);
-    ASSERT_NE(OpenScreen(), nullptr);
-    Canvas::SetDefaultPixelFormat(_screen->format);
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
     // The fonts and dialog looks of the application's start, for the game's message boxes.
     _app->CreateFonts();
     _app->SetDialogAttributes();
-    _sounds = std::make_unique<testing_support::NamedSounds>(
-        std::vector<std::string>{"AU_HINT", "AU_TIMESUP", "AU_READY", "AU_GO", "AU_MATCH2", "AU_EXTRALIFE"});
-    _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-    _app->_animationManager = _stage.get();
-    _cast = _stage->GetCast();
+    OpenStage({"AU_HINT", "AU_TIMESUP", "AU_READY", "AU_GO", "AU_MATCH2", "AU_EXTRALIFE"});
     _script = std::make_unique<big_text_testing::StateRecordingScript>(_app.get(), _stage->GetGameTime());
     // The script turns scrambling on for the game; the test reads the files as written.
     ConfigFile::TurnEncryption(false);
@@ -67,15 +61,7 @@ void RoundTest::TearDown()
         _app->script = nullptr;
     }
     _script.reset();
-    ConfigFile::TurnEncryption(false);
-    if (_app) {
-        _app->_animationManager = nullptr;
-    }
-    _stage.reset();
-    _sounds.reset();
-    _app.reset();
-    Canvas::SetDefaultPixelFormat(nullptr);
-    StageTest::TearDown();
+    AppStageTest::TearDown();
 }
 
 void RoundTest::WriteProfile(const std::map<std::string, std::string>& state)

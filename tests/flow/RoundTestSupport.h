@@ -14,6 +14,7 @@
 
 class DialogItem;
 #include "tests/flow/BigTextTestSupport.h"
+#include "tests/support/AppStageSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -32,7 +33,7 @@ public:
 // entered at its first state as a game starts, the real board model and view, seeded draws
 // and a clock that moves only when the test says so. A scripted player clicks the moves the
 // model finds.
-class RoundTest : public stage_support::StageTest {
+class RoundTest : public stage_support::AppStageTest<RoundFramework> {
 protected:
     static constexpr const char* PlayerFile = "Tester.cfg";
     static constexpr unsigned int Seed = 7;
@@ -80,11 +81,7 @@ protected:
     int SavedInt(const std::string& key);
 
     testing_support::FakeTicks _ticks{20000};
-    std::unique_ptr<RoundFramework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<big_text_testing::StateRecordingScript> _script;
-    Cast* _cast = nullptr;
 };
 
 } // namespace round_testing

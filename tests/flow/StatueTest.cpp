@@ -26,6 +26,7 @@
 #include "game/flow/OrvanScript.h"
 #include "game/flow/Statue.h"
 #include "game/flow/StatueEyes.h"
+#include "tests/support/AppStageSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
@@ -190,21 +191,17 @@ public:
 
 // The game script on a stage of the dummy screen with the configuration above, as the round
 // screen has it: the statue and its eyes find the script through the application.
-class StatueTest : public stage_support::StageTest {
+class StatueTest : public stage_support::AppStageTest<GameFramework> {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
-        ConfigFile::TurnEncryption(false);
-        WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-        _app = std::make_unique<GameFramework>();
-        ASSERT_NE(OpenScreen(), nullptr);
-        Canvas::SetDefaultPixelFormat(_screen->format);
-        ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+        AppStageTest::SetUp();
+        OpenApp();
+        if (HasFatalFailure()) {
+            return;
+        }
         WriteGameConfig();
-        _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-        _app->_animationManager = _stage.get();
-        _cast = _stage->GetCast();
+        OpenStage();
         _script = std::make_unique<RecordingScript>(_app.get(), _stage->GetGameTime());
         ConfigFile::TurnEncryption(false);
         _app->script = _script.get();
@@ -223,16 +220,10 @@ protected:
     void TearDown() override
     {
         _script.reset();
-        ConfigFile::TurnEncryption(false);
         if (_app) {
             _app->SetScript(nullptr);
-            _app->_animationManager = nullptr;
         }
-        _stage.reset();
-        _sounds.reset();
-        _app.reset();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        StageTest::TearDown();
+        AppStageTest::TearDown();
     }
 
     // The model on this level and cycle, with the level's sounds to hear.
@@ -336,12 +327,8 @@ protected:
     }
 
     testing_support::FakeTicks _ticks{20000};
-    std::unique_ptr<GameFramework> _app;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<RecordingScript> _script;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
     std::vector<std::pair<std::string, unsigned int>> _heard;
-    Cast* _cast = nullptr;
     OrvanGameLogic* _logic = nullptr;
     OrvanConfigFile* _config = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "game/board/RoundInfo.h"
 #include "game/flow/OrvanScript.h"
 #include "game/flow/TimerGauge.h"
+#include "tests/support/AppStageSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
@@ -153,22 +154,17 @@ using Cues = std::vector<std::pair<int, int>>;
 
 // The game script on a stage of the dummy screen with its round HUD made from the test
 // configuration, its gauge reporting to a recorder, and a board view to warn.
-class TimerGaugeTest : public stage_support::StageTest {
+class TimerGaugeTest : public stage_support::AppStageTest<Framework> {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
-        ConfigFile::TurnEncryption(false);
-        WriteFile("game.cfg", "[game]\r\nallowwebupdater=0\r\n");
-        _app = std::make_unique<Framework>();
-        ASSERT_NE(OpenScreen(), nullptr);
-        Canvas::SetDefaultPixelFormat(_screen->format);
-        ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+        AppStageTest::SetUp();
+        OpenApp();
+        if (HasFatalFailure()) {
+            return;
+        }
         WriteGameConfig();
-        _sounds = std::make_unique<testing_support::NamedSounds>(std::vector<std::string>{"AU_GROWL", "AU_TOCK"});
-        _stage = std::make_unique<stage_support::RecordingManager>(_app.get(), _screen, false);
-        _app->_animationManager = _stage.get();
-        _cast = _stage->GetCast();
+        OpenStage({"AU_GROWL", "AU_TOCK"});
         auto* plain = new Canvas(800, 600, nullptr);
         plain->FillRect(Rectangle(0, 0, 800, 600), Backdrop);
         _backdrop = std::make_unique<Image>(plain, Rectangle(0, 0, 800, 600));
@@ -192,19 +188,11 @@ protected:
     void TearDown() override
     {
         _script.reset();
-        ConfigFile::TurnEncryption(false);
         if (_cast) {
             _cast->SetBackground(nullptr);
         }
-        if (_app) {
-            _app->_animationManager = nullptr;
-        }
-        _stage.reset();
         _backdrop.reset();
-        _sounds.reset();
-        _app.reset();
-        Canvas::SetDefaultPixelFormat(nullptr);
-        StageTest::TearDown();
+        AppStageTest::TearDown();
     }
 
     void Frame(unsigned int ms)
@@ -267,12 +255,8 @@ protected:
     Color ScreenAt(int x, int y) { return PixelAt(_stage->GetSurface(), x, y); }
 
     testing_support::FakeTicks _ticks{20000};
-    std::unique_ptr<Framework> _app;
-    std::unique_ptr<testing_support::NamedSounds> _sounds;
-    std::unique_ptr<stage_support::RecordingManager> _stage;
     std::unique_ptr<Image> _backdrop;
     std::unique_ptr<OrvanScript> _script;
-    Cast* _cast = nullptr;
     TimerGauge* _gauge = nullptr;
     CueRecorder _cues;
 };
