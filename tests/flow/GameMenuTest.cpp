@@ -17,7 +17,6 @@
 #include "game/flow/OrvanScript.h"
 #include "tests/flow/RoundTestSupport.h"
 #include "tests/support/CasePrinting.h"
-#include "tests/support/DialogItems.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 class DialogItem;
 #include "tests/flow/BigTextTestSupport.h"
 #include "tests/support/AppStageSupport.h"
+#include "tests/support/DialogItems.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"
