@@ -4,6 +4,7 @@
 #include <random>
 
 #include "framework/runtime/Ticks.h"
+#include "framework/platform/SdlRuntime.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ Application::Application() : MessageHandler(nullptr)
     }
     // No SDL timer subsystem: its thread wakes every millisecond for callbacks the engine never
     // registers (its timers run on the game clock), and ticks and delays work without it.
+    // The video hints are read when the screen mode is set; they must be there before.
+    SdlRuntime::PrepareVideo();
     if (SDL_Init(SDL_INIT_VIDEO) == -1) {
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         AppState().quit = true;
