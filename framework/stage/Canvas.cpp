@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "framework/runtime/Application.h"
 #include "framework/runtime/DebugLifetime.h"
@@ -285,11 +286,11 @@ void Canvas::UpdateRects()
     int height = GetH();
     // Only the video surface can be sent to the display; SDL has nowhere to send another.
     bool onDisplay = _surface && width > 0 && height > 0 && _surface == SDL_GetVideoSurface();
+    std::vector<SDL_Rect> send;
+    send.reserve(_dirtyRects.size());
     for (Rectangle* r : _dirtyRects) {
         if (!r) {
-            if (onDisplay) {
-                SDL_UpdateRect(_surface, 0, 0, width, height);
-            }
+            send.assign(1, SDL_Rect{0, 0, static_cast<Uint16>(std::max(width, 0)), static_cast<Uint16>(std::max(height, 0))});
             break;
         }
         if (width <= 0 || height <= 0) {
@@ -303,9 +304,15 @@ void Canvas::UpdateRects()
         if (r->y + r->h >= height) {
             r->h = static_cast<Sint16>(height - r->y);
         }
-        if (onDisplay && r->w > 0 && r->h > 0) {
-            SDL_UpdateRect(_surface, r->x, r->y, r->w, r->h);
+        if (r->w > 0 && r->h > 0) {
+            send.push_back(SDL_Rect{r->x, r->y, static_cast<Uint16>(r->w), static_cast<Uint16>(r->h)});
         }
+    }
+    // One call for the frame: classic SDL waits for the X server once instead of once a
+    // rectangle, and the layer over SDL2 copies them all before it decides to present, where
+    // one by one it could present a frame half sent.
+    if (onDisplay && !send.empty()) {
+        SDL_UpdateRects(_surface, static_cast<int>(send.size()), send.data());
     }
     ClearDirtyRects();
 }
