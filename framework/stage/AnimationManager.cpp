@@ -14,6 +14,71 @@
 #include "framework/runtime/Ticks.h"
 #include "framework/platform/DisplayWait.h"
 
+namespace {
+
+// A copy of the pixels of the smallest area holding every rectangle of a list, to tell whether
+// painting it again changed anything.
+class AreaPixels {
+public:
+    AreaPixels() = default;
+
+    AreaPixels(SDL_Surface* surface, const std::vector<Rectangle*>& list)
+    {
+        if (!surface || list.empty()) {
+            return;
+        }
+        Rectangle bounds = *list.front();
+        for (Rectangle* r : list) {
+            bounds.Union(*r);
+        }
+        _x = std::max<int>(bounds.x, 0);
+        _y = std::max<int>(bounds.y, 0);
+        _w = std::min<int>(bounds.x + bounds.w, surface->w) - _x;
+        _h = std::min<int>(bounds.y + bounds.h, surface->h) - _y;
+        if (_w <= 0 || _h <= 0) {
+            return;
+        }
+        _pixels = Read(surface);
+    }
+
+    bool Empty() const { return _pixels.empty(); }
+
+    bool SameAs(SDL_Surface* surface) const
+    {
+        return surface && surface->w >= _x + _w && surface->h >= _y + _h && Read(surface) == _pixels;
+    }
+
+private:
+    std::vector<Uint8> Read(SDL_Surface* surface) const
+    {
+        std::vector<Uint8> out;
+        const bool lock = SDL_MUSTLOCK(surface);
+        if (lock && SDL_LockSurface(surface) != 0) {
+            return out;
+        }
+        const int bytes = surface->format->BytesPerPixel;
+        const size_t row = static_cast<size_t>(_w) * bytes;
+        out.resize(row * _h);
+        const Uint8* from = static_cast<const Uint8*>(surface->pixels) + _y * surface->pitch + _x * bytes;
+        for (int y = 0; y < _h; ++y) {
+            std::copy(from, from + row, out.begin() + static_cast<std::ptrdiff_t>(row * y));
+            from += surface->pitch;
+        }
+        if (lock) {
+            SDL_UnlockSurface(surface);
+        }
+        return out;
+    }
+
+    int _x = 0;
+    int _y = 0;
+    int _w = 0;
+    int _h = 0;
+    std::vector<Uint8> _pixels;
+};
+
+} // namespace
+
 AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fullScreen)
     : Canvas(screen), _fullScreen(fullScreen), _host(host)
 {
@@ -160,6 +225,10 @@ void AnimationManager::DoIt()
         _quiet = quiet;
 
         std::vector<Rectangle*>& list = paint->GetDirtyRects();
+        // A quiet frame paints the still cursor again over what it covered. When that gives the
+        // pixels the display already has, nothing is sent: on the layer over SDL2 every present
+        // draws the whole window again.
+        const AreaPixels before = quiet ? AreaPixels(paint->GetSurface(), list) : AreaPixels();
         for (Rectangle* r : list) {
             _cast->MarkMoreDirty(r);
         }
@@ -169,7 +238,8 @@ void AnimationManager::DoIt()
         _cast->Paint(paint, _repaintAllQueued);
         _cast->PaintCursor(paint, backBuffer);
 
-        Present(backBuffer);
+        const bool unchanged = quiet && !before.Empty() && before.SameAs(paint->GetSurface());
+        Present(backBuffer, unchanged);
         _cast->EndAnimationCycle();
     }
 
@@ -185,9 +255,11 @@ void AnimationManager::DoIt()
     }
 }
 
-void AnimationManager::Present(bool backBuffer)
+void AnimationManager::Present(bool backBuffer, bool unchanged)
 {
-    if (backBuffer) {
+    if (unchanged) {
+        GetPaintCanvas()->ClearDirtyRects();
+    } else if (backBuffer) {
         std::vector<Rectangle*>& list = _backBuffer->GetDirtyRects();
         if (!list.empty()) {
             for (Rectangle* r : list) {

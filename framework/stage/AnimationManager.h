@@ -136,8 +136,9 @@ public:
     int NextDueMs();
 
 private:
-    // Sends the paint canvas's rectangles to the display.
-    void Present(bool backBuffer);
+    // Sends the paint canvas's rectangles to the display, or only forgets them when painting
+    // them changed no pixel.
+    void Present(bool backBuffer, bool unchanged);
     // Joins overlapping rectangles of the paint list until no two overlap; the survivors keep
     // their order. Equivalent to restarting a pairwise scan after every merge, but it re-checks
     // only the rectangle that grew.

@@ -522,10 +522,11 @@ TEST_F(CastPaintTest, CursorMemberBecomesTheCursorAndIsPaintedOverEverything)
     EXPECT_TRUE(Near(At(160, 160), Yellow)) << "over the front member and undarkened";
     EXPECT_TRUE(Near(At(120, 120), Faded(Blue, 64)));
 
-    // Repainted every frame where it is, with the member under it.
+    // Repainted every frame where it is, with the member under it; the same pixels are not sent
+    // to the display again.
     int paints = front->paints;
     Frame();
-    EXPECT_TRUE(Sent(160, 160));
+    EXPECT_FALSE(Sent(160, 160));
     EXPECT_GT(front->paints, paints);
     EXPECT_TRUE(Near(At(160, 160), Yellow));
     EXPECT_TRUE(Near(At(120, 120), Faded(Blue, 64)));
@@ -633,9 +634,35 @@ TEST_P(CastScreenModeTest, MovedCursorRepaintsItsOldAndNewPlace)
     EXPECT_TRUE(Near(At(410, 310), Yellow));
     EXPECT_TRUE(Near(At(110, 110), Green));
     if (Windowed()) {
-        EXPECT_TRUE(Sent(410, 310)) << "repainted every frame where it is";
+        EXPECT_FALSE(Sent(410, 310)) << "repainted where it is, but unchanged";
         EXPECT_FALSE(Sent(110, 110));
     }
+}
+
+// A still cursor is painted again every frame, yet only pixels that changed reach the display:
+// a member changing wholly inside the cursor's spot is sent, the same picture again is not.
+TEST_F(CastPaintTest, AStillCursorIsSentOnlyWhenThePixelsUnderItChange)
+{
+    cast->SetBackground(Plain(Grey));
+    BoxMember* under = Box(150, 150, 10, 10, 1, Blue);
+    BoxMember* pointer = AddCursor(145, 145, 20, 20, Yellow);
+    pointer->outline = true;
+    Settle();
+    ASSERT_TRUE(Near(At(155, 155), Blue));
+
+    int paints = pointer->paints;
+    Frame();
+    EXPECT_GT(pointer->paints, paints);
+    EXPECT_TRUE(stage->sent.empty()) << "nothing changed";
+    EXPECT_TRUE(stage->LastFrameQuiet());
+
+    under->SetColor(Red);
+    Frame();
+    EXPECT_TRUE(Near(At(155, 155), Red));
+    EXPECT_TRUE(Sent(155, 155)) << "the member under the cursor changed";
+
+    Frame();
+    EXPECT_TRUE(stage->sent.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CastScreenModeTest, ::testing::Values(false, true),
