@@ -777,6 +777,12 @@ void AnimationManager::ResetScreenMode()
     _modeChangePending = true;
 }
 
+bool AnimationManager::ScreenIsDoubleBuffered(const SDL_Surface* screen) const
+{
+    const Uint32 both = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    return screen && (screen->flags & both) == both;
+}
+
 void AnimationManager::SetScreenModeNow()
 {
     DebugVar(1, "SET SCREEN MODE %d", _wantFullScreen ? 1 : 0);
@@ -798,6 +804,13 @@ void AnimationManager::SetScreenModeNow()
         DebugVar(-1, "ERROR: cannot set the screen mode: %s", SDL_GetError());
     } else {
         SetSurface(screen);
+        // What was asked for is not always what SDL gives: a software screen in system memory
+        // (every runtime without a hardware page flip, the layer over SDL2 among them) is painted
+        // directly; a back buffer would only add a copy of every frame and a flip of one page.
+        if (_fullScreen && _doubleBuffer && !ScreenIsDoubleBuffered(screen)) {
+            DebugVar(1, "No hardware double buffer -- painting the screen directly");
+            _doubleBuffer = false;
+        }
         delete _backBuffer;
         _backBuffer = nullptr;
         Canvas* paint = GetPaintCanvas();

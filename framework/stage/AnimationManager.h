@@ -135,6 +135,11 @@ public:
     // due; -1 when nothing is.
     int NextDueMs();
 
+protected:
+    // Whether the screen SDL gave back flips hardware pages; only then is a full screen painted
+    // through the back buffer.
+    virtual bool ScreenIsDoubleBuffered(const SDL_Surface* screen) const;
+
 private:
     // Sends the paint canvas's rectangles to the display, or only forgets them when painting
     // them changed no pixel.

@@ -345,3 +345,35 @@ TEST_F(AnimationManagerTest, TheNextDueIsTheNearestRunningTimer)
     soon.Pause();
     EXPECT_EQ(stage.NextDueMs(), 491);
 }
+
+// The full screen is painted through the back buffer only when SDL gave hardware pages to flip;
+// a software screen is painted directly and sent rectangle by rectangle, whatever the settings
+// asked for.
+TEST_F(AnimationManagerTest, AFullScreenWithoutHardwarePagesIsPaintedDirectly)
+{
+    for (bool granted : {false, true}) {
+        SCOPED_TRACE(granted ? "hardware pages" : "a software screen");
+        RecordingManager& stage = Stage();
+        stage.grantDoubleBuffer = granted;
+        stage.SetVideoMemThreshold(0);
+        BoxMember* box = new BoxMember(stage.GetCast(), 100, 100, 40, 40, 3, Color(200, 0, 0));
+        stage.SetScreenMode(true);
+        for (int frame = 0; frame < 5; ++frame) {
+            stage.DoIt();
+        }
+        ASSERT_TRUE(stage.IsFullScreen());
+        EXPECT_EQ(stage.IsDoubleBuffered(), granted);
+        EXPECT_EQ(stage.GetPaintCanvas() == &stage, !granted);
+
+        box->Move(104, 100, false);
+        const int flips = stage.flips;
+        stage.sent.clear();
+        stage.DoIt();
+        EXPECT_EQ(stage.flips - flips, granted ? 1 : 0);
+        if (!granted) {
+            EXPECT_EQ(Describe(stage.sent), Describe({Rectangle(100, 100, 44, 40)}));
+        }
+        TearDown();
+        SetUp();
+    }
+}

@@ -89,6 +89,11 @@ bool RecordingManager::Flip()
     return AnimationManager::Flip();
 }
 
+bool RecordingManager::ScreenIsDoubleBuffered(const SDL_Surface* screen) const
+{
+    return grantDoubleBuffer ? screen != nullptr : AnimationManager::ScreenIsDoubleBuffered(screen);
+}
+
 BoxMember::BoxMember(Cast* cast, int x, int y, int w, int h, int priority, Color c, bool outlined)
     : CastMember(cast, x, y, priority), color(c), outline(outlined)
 {

@@ -79,6 +79,12 @@ public:
     std::vector<Rectangle> sent;
     int updates = 0;
     int flips = 0;
+    // The dummy driver never gives a hardware double buffer; the tests of the back-buffer path
+    // pretend it does, unless they are about what a software screen gets.
+    bool grantDoubleBuffer = true;
+
+protected:
+    bool ScreenIsDoubleBuffered(const SDL_Surface* screen) const override;
 };
 
 // A member that fills its rectangle (or draws its outline) in one colour, and counts its ticks
