@@ -161,7 +161,8 @@ void AnimationManager::ClearDirtyRects()
 
 void AnimationManager::RepaintAll(bool)
 {
-    if (_fullScreen) {
+    // Both pages of a flip need the picture; a single page has it after one frame.
+    if (_fullScreen && _doubleBuffer) {
         _repaintCountdown = 2;
     }
     if (_repaintAllQueued) {

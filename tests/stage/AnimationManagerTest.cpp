@@ -358,10 +358,19 @@ TEST_F(AnimationManagerTest, AFullScreenWithoutHardwarePagesIsPaintedDirectly)
         stage.SetVideoMemThreshold(0);
         BoxMember* box = new BoxMember(stage.GetCast(), 100, 100, 40, 40, 3, Color(200, 0, 0));
         stage.SetScreenMode(true);
-        for (int frame = 0; frame < 5; ++frame) {
-            stage.DoIt();
-        }
+        stage.DoIt();
         ASSERT_TRUE(stage.IsFullScreen());
+        // The new mode repaints the whole screen: on both pages of a flip, once on a single page.
+        EXPECT_EQ(stage.GetRepaintCountdown(), granted ? 2 : 0);
+        std::vector<size_t> sentPerFrame;
+        for (int frame = 0; frame < 4; ++frame) {
+            stage.sent.clear();
+            stage.DoIt();
+            sentPerFrame.push_back(stage.sent.size());
+        }
+        if (!granted) {
+            EXPECT_EQ(sentPerFrame, (std::vector<size_t>{1, 0, 0, 0}));
+        }
         EXPECT_EQ(stage.IsDoubleBuffered(), granted);
         EXPECT_EQ(stage.GetPaintCanvas() == &stage, !granted);
 
