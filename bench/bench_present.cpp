@@ -204,17 +204,29 @@ public:
     {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                _us[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                _us[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The median over repetitions; negative when the benchmark did not run.
+    double Median(const std::string& name) const
+    {
+        auto it = _us.find(name);
+        if (it == _us.end() || it->second.empty()) {
+            return -1;
+        }
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
     // Each frame's cost beyond an empty frame's.
     void PrintNet() const
     {
-        auto empty = _us.find("BM_EmptyFrame");
-        if (empty == _us.end()) {
+        const double empty = Median("BM_EmptyFrame");
+        if (empty < 0) {
             return;
         }
         const std::pair<const char*, const char*> rows[] = {
@@ -223,17 +235,17 @@ public:
             {"BM_FullRepaintPresented", "full repaint with its present"},
             {"BM_QuietFrame", "quiet frame of the stage"},
         };
-        std::printf("Processor time of the process per frame, beyond an empty frame (%.0f us):\n", empty->second);
+        std::printf("Processor time of the process per frame, beyond an empty frame (%.0f us):\n", empty);
         for (const auto& [name, label] : rows) {
-            auto it = _us.find(name);
-            if (it != _us.end()) {
-                std::printf("  %-32s %8.0f us\n", label, std::max(0.0, it->second - empty->second));
+            const double us = Median(name);
+            if (us >= 0) {
+                std::printf("  %-32s %8.0f us\n", label, std::max(0.0, us - empty));
             }
         }
     }
 
 private:
-    std::map<std::string, double> _us;
+    std::map<std::string, std::vector<double>> _us;
 };
 
 long StatusField(const char* field)
