@@ -326,6 +326,22 @@ double JsonCounter(const std::string& json, const std::string& benchmark, const 
     return std::atof(json.c_str() + field + key.size());
 }
 
+// Why a benchmark of that output gave no figure.
+std::string JsonError(const std::string& json, const std::string& benchmark)
+{
+    const size_t at = json.find("\"name\": \"" + benchmark);
+    if (at == std::string::npos) {
+        return "it did not run";
+    }
+    const std::string key = "\"error_message\": \"";
+    const size_t field = json.find(key, at);
+    if (field == std::string::npos || field > json.find('}', at)) {
+        return "no figure";
+    }
+    const size_t from = field + key.size();
+    return json.substr(from, json.find('"', from) - from);
+}
+
 // The real game at rest on both runtimes, from bench_idle beside this program.
 void CompareIdleOnBothRuntimes(const std::filesystem::path& self, const std::filesystem::path& layer)
 {
@@ -357,7 +373,11 @@ void CompareIdleOnBothRuntimes(const std::filesystem::path& self, const std::fil
         const double a = JsonCounter(classic, row.benchmark, row.counter);
         const double b = JsonCounter(onLayer, row.benchmark, row.counter);
         if (a <= 0 || b <= 0) {
-            std::printf("  %-18s not measured (classic %g, layer %g)\n", row.what, a, b);
+            std::printf("  %-18s not measured on %s: %s\n", row.what, a <= 0 ? "classic SDL" : "the layer",
+                        JsonError(a <= 0 ? classic : onLayer, row.benchmark).c_str());
+            std::printf("GOAL | on the SDL 1.2 layer over SDL2%s: %s / classic SDL 1.2 | not measured | at most 2x | "
+                        "MISSED\n",
+                        gpu ? ", on a GPU" : ", no GPU", row.what);
             continue;
         }
         const double ratio = b / a;
