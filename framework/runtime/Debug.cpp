@@ -300,7 +300,7 @@ void Debug::FlushLog()
     DebugState& s = State();
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (s.log) {
-        s.log->Flush();
+        s.log->FlushWritten();
     }
 }
 

@@ -23,6 +23,7 @@ void LogFile::OutLine(const std::string& text)
     WriteTime();
     Write(text);
     Write("\n");
+    _unflushed = true;
 }
 
 void LogFile::ErrLine(const std::string& text)
@@ -32,4 +33,13 @@ void LogFile::ErrLine(const std::string& text)
     Write(text);
     Write("\n***ERROR***\n");
     Flush();
+    _unflushed = false;
+}
+
+void LogFile::FlushWritten()
+{
+    if (_unflushed) {
+        Flush();
+        _unflushed = false;
+    }
 }

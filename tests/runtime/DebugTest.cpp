@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,4 +245,25 @@ TEST(Debug, SwitchesSilenceObjectsButNotRawLines)
     for (const char* written : {"second speaks", "raw still written", "Framework version: 1.053", "back on"}) {
         EXPECT_NE(log.find(written), std::string::npos) << written;
     }
+}
+
+TEST(Debug, AFlushWithNothingNewLeavesTheFileAlone)
+{
+    Debug canvas("Canvas");
+    canvas.DebugOut("before the move");
+    Debug::FlushLog();
+    ASSERT_NE(ReadFile("debug.txt").find("before the move"), std::string::npos);
+
+    // The game flushes on every idle pass: with nothing written since, the file is not opened
+    // again, so a log moved aside is not made anew.
+    ASSERT_EQ(std::rename("debug.txt", "moved.txt"), 0);
+    Debug::FlushLog();
+    Debug::FlushLog();
+    EXPECT_FALSE(std::filesystem::exists("debug.txt"));
+
+    // A new line is flushed as ever: the log is opened again by its name.
+    canvas.DebugOut("after the move");
+    Debug::FlushLog();
+    EXPECT_TRUE(std::filesystem::exists("debug.txt"));
+    EXPECT_NE(ReadFile("moved.txt").find("after the move"), std::string::npos);
 }
