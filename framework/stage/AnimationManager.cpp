@@ -220,27 +220,40 @@ void AnimationManager::DoIt()
             _host->SetFPS(fps);
         }
 
+        // The cast's list holds only what the last frame's cursor left there, unless something
+        // changed since.
+        const bool castClean = _cast->GetDirtyRects().size() == _castRectsCarried;
         _cast->AddCursorDirty();
         ProcessDirtyRects(backBuffer);
         quiet = OnlyStillCursor(paint->GetDirtyRects()) && quiet && !_repaintAllQueued;
         _quiet = quiet;
 
-        std::vector<Rectangle*>& list = paint->GetDirtyRects();
-        // A quiet frame paints the still cursor again over what it covered. When that gives the
-        // pixels the display already has, nothing is sent: on the layer over SDL2 every present
-        // draws the whole window again.
-        const AreaPixels before = quiet ? AreaPixels(paint->GetSurface(), list) : AreaPixels();
-        for (Rectangle* r : list) {
-            _cast->MarkMoreDirty(r);
-        }
-        for (Rectangle* r : list) {
-            _cast->PaintBackground(paint, r);
-        }
-        _cast->Paint(paint, _repaintAllQueued);
-        _cast->PaintCursor(paint, backBuffer);
+        if (quiet && castClean && !_membersDirty && !backBuffer) {
+            // Only the still cursor's own spot is listed and nothing under it changed: the
+            // display already shows this frame, and painting it again would cost a present.
+            paint->ClearDirtyRects();
+            // Its spot stays listed for the frame it leaves it, as a painted cursor's does.
+            _cast->AddCursorDirty();
+            WaitAfterFrame();
+        } else {
+            std::vector<Rectangle*>& list = paint->GetDirtyRects();
+            // A quiet frame paints the still cursor again over what it covered. When that gives
+            // the pixels the display already has, nothing is sent: on the layer over SDL2 every
+            // present draws the whole window again.
+            const AreaPixels before = quiet ? AreaPixels(paint->GetSurface(), list) : AreaPixels();
+            for (Rectangle* r : list) {
+                _cast->MarkMoreDirty(r);
+            }
+            for (Rectangle* r : list) {
+                _cast->PaintBackground(paint, r);
+            }
+            _cast->Paint(paint, _repaintAllQueued);
+            _cast->PaintCursor(paint, backBuffer);
 
-        const bool unchanged = quiet && !before.Empty() && before.SameAs(paint->GetSurface());
-        Present(backBuffer, unchanged);
+            const bool unchanged = quiet && !before.Empty() && before.SameAs(paint->GetSurface());
+            Present(backBuffer, unchanged);
+        }
+        _castRectsCarried = _cast->GetDirtyRects().size();
         _cast->EndAnimationCycle();
     }
 
@@ -402,6 +415,7 @@ void AnimationManager::ProcessDirtyRects(bool backBuffer)
             }
         }
     }
+    _membersDirty = false;
     for (CastMember* member : _cast->GetCastMembers()) {
         if (member->DirtyTaken() || !member->IsDirty()) {
             continue;
@@ -412,6 +426,7 @@ void AnimationManager::ProcessDirtyRects(bool backBuffer)
             delete copy;
             continue;
         }
+        _membersDirty = true;
         if (backBuffer) {
             Rectangle* kept = new Rectangle(copy->x, copy->y, copy->w, copy->h);
             if (!_cast->AddDirtyRect(kept)) {

@@ -195,6 +195,10 @@ private:
     // Counts fade starts, so a fade started from the cue of an ending one is not cleared by it.
     unsigned int _fadeGeneration = 0;
     bool _quiet = false;
+    // The last ProcessDirtyRects took an area of a member on the screen.
+    bool _membersDirty = false;
+    // The rectangles the cast's list held at the end of the last frame.
+    size_t _castRectsCarried = 0;
     Uint32 _frameStartTicks = 0;
     Rectangle _lastCursorRect;
     int _lastCursorFrame = -1;

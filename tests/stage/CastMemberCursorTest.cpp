@@ -566,3 +566,49 @@ TEST_F(CastMemberCursorTest, FollowsTheMouseFrameByFrameWithItsOldPlaceRepainted
         _stage.reset();
     }
 }
+
+TEST_F(CastMemberCursorTest, AStillCursorOverAScreenThatDoesNotChangeSendsNothing)
+{
+    SolidBackground background(_cast, _screen, Navy);
+    // Smaller than the wait cursor and wholly under it.
+    BoxMember* under = new BoxMember(_cast, 295, 195, 6, 6, 5, Grey);
+    CastMemberCursor* cursor = MakeCursor(_cast, 100);
+    cursor->Move(300, 200, false);
+    cursor->SetCursor(CursorKindFirst);
+    _stage->MouseMove(300, 200);
+    Frame(16);
+    Frame(16);
+    _stage->sent.clear();
+    for (int i = 0; i < 5; ++i) {
+        Frame(16);
+    }
+    EXPECT_TRUE(_stage->sent.empty()) << "a frame that changes nothing sends nothing, the cursor's spot included";
+    EXPECT_TRUE(_stage->LastFrameQuiet());
+    // Moving on after such frames, the cursor leaves no trace at its old place.
+    cursor->Move(340, 230, false);
+    _stage->MouseMove(340, 230);
+    Frame(16);
+    EXPECT_TRUE(SurfacesMatch(Expected(background.plain.get(), cursor).get(), _screen, 2, "still-cursor-moved", false));
+    cursor->Move(300, 200, false);
+    _stage->MouseMove(300, 200);
+    Frame(16);
+    Frame(16);
+
+    // What changes under the cursor is still painted, with the cursor over it.
+    cursor->SetCursor(CursorKindThird);
+    Frame(16);
+    under->SetColor(Teal);
+    _stage->sent.clear();
+    Frame(1);
+    ASSERT_FALSE(_stage->sent.empty()) << "a member that changed under the cursor is sent";
+    EXPECT_TRUE(SurfacesMatch(Expected(background.plain.get(), cursor).get(), _screen, 2, "still-cursor-under", false));
+
+    // A cursor frame of its own is sent too.
+    const int frame = cursor->GetFrame();
+    _stage->sent.clear();
+    Frame(40);
+    EXPECT_NE(cursor->GetFrame(), frame);
+    EXPECT_FALSE(_stage->sent.empty()) << "the cursor's next frame is sent";
+    EXPECT_TRUE(SurfacesMatch(Expected(background.plain.get(), cursor).get(), _screen, 2, "still-cursor-frame", false));
+    delete cursor;
+}

@@ -522,11 +522,15 @@ TEST_F(CastPaintTest, CursorMemberBecomesTheCursorAndIsPaintedOverEverything)
     EXPECT_TRUE(Near(At(160, 160), Yellow)) << "over the front member and undarkened";
     EXPECT_TRUE(Near(At(120, 120), Faded(Blue, 64)));
 
-    // Repainted every frame where it is, with the member under it; the same pixels are not sent
-    // to the display again.
+    // Standing still over a screen that does not change it is not sent again; once the member
+    // under it repaints, it is painted again over that.
     int paints = front->paints;
     Frame();
     EXPECT_FALSE(Sent(160, 160));
+    EXPECT_EQ(front->paints, paints);
+    front->Repaint();
+    Frame();
+    EXPECT_TRUE(Sent(160, 160));
     EXPECT_GT(front->paints, paints);
     EXPECT_TRUE(Near(At(160, 160), Yellow));
     EXPECT_TRUE(Near(At(120, 120), Faded(Blue, 64)));
@@ -634,7 +638,7 @@ TEST_P(CastScreenModeTest, MovedCursorRepaintsItsOldAndNewPlace)
     EXPECT_TRUE(Near(At(410, 310), Yellow));
     EXPECT_TRUE(Near(At(110, 110), Green));
     if (Windowed()) {
-        EXPECT_FALSE(Sent(410, 310)) << "repainted where it is, but unchanged";
+        EXPECT_FALSE(Sent(410, 310)) << "standing still over an unchanged screen, it is not sent again";
         EXPECT_FALSE(Sent(110, 110));
     }
 }
