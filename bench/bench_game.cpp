@@ -203,25 +203,32 @@ public:
             auto it = run.counters.find(name);
             return it == run.counters.end() ? -1.0 : static_cast<double>(it->second);
         };
-        const auto verdict = [](double value, double target) { return value <= target ? "met" : "MISSED"; };
+        const auto goal = [](const char* what, const char* format, double value, double target) {
+            std::printf("GOAL | %s | ", what);
+            std::printf(format, value);
+            std::printf(" | at most ");
+            std::printf(format, target);
+            std::printf(" | %s\n", value <= target ? "met" : "MISSED");
+        };
         for (const Run& run : _runs) {
             const std::string name = run.run_name.str();
             if (name.rfind("BM_StartUpToMenu", 0) == 0) {
                 const double ms = counter(run, "startup_ms");
-                std::printf("  start-up to the menu      %8.1f ms  ratio to 1 s %.3f (target at most 1: %s)\n", ms,
-                            ms / StartUpTargetMs, verdict(ms, StartUpTargetMs));
+                std::printf("  start-up to the menu      %8.1f ms\n", ms);
+                goal("start-up to the menu", "%.1f ms", ms, StartUpTargetMs);
             } else if (name.rfind("BM_BoardFrames", 0) == 0) {
+                const bool fall = name.rfind("BM_BoardFramesFall", 0) == 0;
                 const double idle = counter(run, "idle_ratio");
                 const double moving = counter(run, "moving_ratio");
                 std::printf("  %s: full %.1f us, idle %.1f us, moving %.1f us (%g gems gliding)\n", name.c_str(),
                             counter(run, "full_us"), counter(run, "idle_us"), counter(run, "moving_us"),
                             counter(run, "gliders"));
-                std::printf("    idle / full repaint     %8.3f  (target at most %.2f: %s)\n", idle, FrameTarget,
-                            verdict(idle, FrameTarget));
-                std::printf("    moving / full repaint   %8.3f  (target at most %.2f: %s)\n", moving, FrameTarget,
-                            verdict(moving, FrameTarget));
                 std::printf("    resident on the board   %8.0f kB (peak %.0f kB)\n", counter(run, "rss_kb"),
                             counter(run, "hwm_kb"));
+                goal(fall ? "an idle frame of the fall run / full repaint" : "an idle frame of the swap run / full repaint",
+                     "%.3f", idle, FrameTarget);
+                goal(fall ? "a 5-gem fall on the real board / full repaint" : "a swap's glide on the real board / full repaint",
+                     "%.3f", moving, FrameTarget);
             }
         }
     }

@@ -18,7 +18,9 @@
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMember.h"
 #include "framework/stage/Image.h"
+#include "game/board/GameBoard.h"
 #include "game/board/OrvanGameLogic.h"
+#include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanApp.h"
 #include "game/flow/OrvanScript.h"
 #include "tests/support/DialogItems.h"
@@ -418,6 +420,24 @@ bool Playing(const GameDriver& game)
     OrvanScript* script = game.Script();
     OrvanGameLogic* logic = script ? script->GetGameLogic() : nullptr;
     return game.State() == OrvanScript::GameStatePlay && logic && !logic->_possibleMoves.empty() && script->_board;
+}
+
+bool PlayFirstMove(GameDriver& game)
+{
+    OrvanScript* script = game.Script();
+    OrvanGameLogic* logic = script ? script->GetGameLogic() : nullptr;
+    GameBoard* board = script ? script->_board : nullptr;
+    if (!logic || !board || logic->_possibleMoves.empty() || logic->_partnerMoves.empty()) {
+        return false;
+    }
+    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
+        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
+        if (!space) {
+            return false;
+        }
+        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
+    }
+    return true;
 }
 
 } // namespace game_driver

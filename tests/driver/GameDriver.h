@@ -117,4 +117,7 @@ void WriteNewPlayer(const GameDriver& game, const std::string& name);
 // Play has begun: the board takes the player's clicks.
 bool Playing(const GameDriver& game);
 
+// The first move the model finds, clicked gem by gem on the screen; false when there is none.
+bool PlayFirstMove(GameDriver& game);
+
 } // namespace game_driver

@@ -62,23 +62,7 @@ inline bool StartFromTheMenu(game_driver::GameDriver& game)
     return game.RunUntil([&] { return game.State() >= OrvanScript::GameStateCreateObjects; }, 60000);
 }
 
-// The first move the model finds, clicked gem by gem on the screen; false when there is none.
-inline bool PlayFirstMove(game_driver::GameDriver& game)
-{
-    OrvanGameLogic* logic = Logic(game);
-    GameBoard* board = game.Script() ? game.Script()->_board : nullptr;
-    if (!logic || !board || logic->_possibleMoves.empty() || logic->_partnerMoves.empty()) {
-        return false;
-    }
-    for (const Point& cell : {logic->_possibleMoves.front(), logic->_partnerMoves.front()}) {
-        OrvanSpace* space = board->GetSpace(cell.x, cell.y);
-        if (!space) {
-            return false;
-        }
-        game.Click(space->GetX() + space->GetW() / 2, space->GetY() + space->GetH() / 2);
-    }
-    return true;
-}
+using game_driver::PlayFirstMove;
 
 // A value of the scrambled progress file, read as the game reads it.
 inline std::string Stored(const std::string& file, const std::string& section, const std::string& key)
