@@ -599,8 +599,10 @@ TEST_F(CastMemberCursorTest, AStillCursorOverAScreenThatDoesNotChangeSendsNothin
     Frame(16);
     under->SetColor(Teal);
     _stage->sent.clear();
+    const int paints = under->paints;
     Frame(1);
-    ASSERT_FALSE(_stage->sent.empty()) << "a member that changed under the cursor is sent";
+    EXPECT_GT(under->paints, paints) << "a member that changed under the cursor is painted";
+    // Wholly covered by the cursor's picture, it changes no pixel the display shows.
     EXPECT_TRUE(SurfacesMatch(Expected(background.plain.get(), cursor).get(), _screen, 2, "still-cursor-under", false));
 
     // A cursor frame of its own is sent too.

@@ -643,8 +643,8 @@ TEST_P(CastScreenModeTest, MovedCursorRepaintsItsOldAndNewPlace)
     }
 }
 
-// A still cursor is painted again every frame, yet only pixels that changed reach the display:
-// a member changing wholly inside the cursor's spot is sent, the same picture again is not.
+// A still cursor over a screen where nothing changed is neither painted nor sent; once a member
+// changes wholly inside the cursor's spot, only pixels that changed reach the display.
 TEST_F(CastPaintTest, AStillCursorIsSentOnlyWhenThePixelsUnderItChange)
 {
     cast->SetBackground(Plain(Grey));
@@ -656,7 +656,7 @@ TEST_F(CastPaintTest, AStillCursorIsSentOnlyWhenThePixelsUnderItChange)
 
     int paints = pointer->paints;
     Frame();
-    EXPECT_GT(pointer->paints, paints);
+    EXPECT_EQ(pointer->paints, paints);
     EXPECT_TRUE(stage->sent.empty()) << "nothing changed";
     EXPECT_TRUE(stage->LastFrameQuiet());
 
