@@ -357,16 +357,9 @@ std::vector<Rectangle> DirtyLayout(Layout layout, int count)
     return rects;
 }
 
-void BM_DirtyRectMerge(benchmark::State& state)
+// Each frame queues the rectangles on the stage and runs.
+void QueuedFrames(benchmark::State& state, Scene& scene, const std::vector<Rectangle>& rects)
 {
-    Layout layout = state.range(0) == 0 ? Layout::Clusters : Layout::Chain;
-    int count = static_cast<int>(state.range(1));
-    Scene scene;
-    if (!scene.Settle()) {
-        state.SkipWithError("the stage did not paint the scene");
-        return;
-    }
-    std::vector<Rectangle> rects = DirtyLayout(layout, count);
     for (auto _ : state) {
         for (const Rectangle& r : rects) {
             Rectangle* queued = new Rectangle(r);
@@ -378,9 +371,59 @@ void BM_DirtyRectMerge(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     scene.ReportSent(state);
+}
+
+void BM_DirtyRectMerge(benchmark::State& state)
+{
+    Layout layout = state.range(0) == 0 ? Layout::Clusters : Layout::Chain;
+    int count = static_cast<int>(state.range(1));
+    Scene scene;
+    if (!scene.Settle()) {
+        state.SkipWithError("the stage did not paint the scene");
+        return;
+    }
+    std::vector<Rectangle> rects = DirtyLayout(layout, count);
+    QueuedFrames(state, scene, rects);
     state.SetLabel(layout == Layout::Clusters ? "clusters" : "chain");
 }
 BENCHMARK(BM_DirtyRectMerge)->ArgNames({"chain", "rects"})->ArgsProduct({{0, 1}, {64, 256, 1024}});
+
+// Tiles of 50 x 50 queued dirty in one frame, a share of the 192 that cover the screen, picked
+// in a fixed shuffled order; touching tiles do not overlap, so they stay apart. With the
+// fallback off, the rows show where painting the rectangles starts to cost more than painting
+// the whole screen once: the stage's whole-screen share belongs just before that point.
+constexpr int ShareTile = 50;
+
+std::vector<Rectangle> ShareLayout(int percent)
+{
+    std::vector<Rectangle> tiles;
+    for (int y = 0; y < ScreenH; y += ShareTile) {
+        for (int x = 0; x < ScreenW; x += ShareTile) {
+            tiles.emplace_back(x, y, ShareTile, ShareTile);
+        }
+    }
+    std::mt19937 rng(11);
+    std::shuffle(tiles.begin(), tiles.end(), rng);
+    tiles.resize(tiles.size() * static_cast<size_t>(percent) / 100);
+    return tiles;
+}
+
+void BM_DirtyShare(benchmark::State& state)
+{
+    const int percent = static_cast<int>(state.range(0));
+    const bool fallback = state.range(1) != 0;
+    Scene scene;
+    if (!scene.Settle()) {
+        state.SkipWithError("the stage did not paint the scene");
+        return;
+    }
+    if (!fallback) {
+        scene.manager.SetWholeScreenShare(2.0);
+    }
+    std::vector<Rectangle> rects = ShareLayout(percent);
+    QueuedFrames(state, scene, rects);
+}
+BENCHMARK(BM_DirtyShare)->ArgNames({"share", "fallback"})->ArgsProduct({{10, 20, 30, 40, 50, 60, 70, 80, 90}, {0, 1}});
 
 // The console table, and the CPU time of every plain run kept by name for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -471,6 +514,30 @@ void PrintSummary(const RatioReporter& reporter)
     double gemBlits = reporter.Time("BM_PaintFloorGems64");
     if (full > 0 && background >= 0 && gemBlits >= 0) {
         std::printf("  %-28s %8.3f\n", "paint floor / full repaint", (background + gemBlits) / full);
+    }
+    if (full > 0 && reporter.Time("BM_DirtyShare/share:10/fallback:0") >= 0) {
+        std::printf("Dirty share of the screen / full repaint (rectangles only; with the whole-screen fallback):\n");
+        for (int percent = 10; percent <= 90; percent += 10) {
+            double only = reporter.Time("BM_DirtyShare/share:" + std::to_string(percent) + "/fallback:0");
+            double with = reporter.Time("BM_DirtyShare/share:" + std::to_string(percent) + "/fallback:1");
+            if (only >= 0 && with >= 0) {
+                std::printf("  %3d %%  %8.3f  %8.3f\n", percent, only / full, with / full);
+            }
+        }
+    }
+    auto goal = [&](const char* what, double figure, double most) {
+        if (figure >= 0) {
+            std::printf("GOAL | %s | %.2f | at most %.2f | %s\n", what, figure, most,
+                        figure <= most ? "met" : "MISSED");
+        }
+    };
+    double memcpyTime = reporter.Time("BM_FrameMemcpy");
+    double moved = reporter.Time("BM_MovedMembers");
+    if (full > 0 && memcpyTime > 0) {
+        goal("full repaint (background + 64 alpha gems) / memcpy of the frame", full / memcpyTime, 2.0);
+    }
+    if (full > 0 && moved >= 0) {
+        goal("64 gems moved 3 px / full repaint", moved / full, 0.30);
     }
 }
 

@@ -241,9 +241,7 @@ void AnimationManager::DoIt()
             // the pixels the display already has, nothing is sent: on the layer over SDL2 every
             // present draws the whole window again.
             const AreaPixels before = quiet ? AreaPixels(paint->GetSurface(), list) : AreaPixels();
-            for (Rectangle* r : list) {
-                _cast->MarkMoreDirty(r);
-            }
+            _cast->MarkMoreDirty(list);
             for (Rectangle* r : list) {
                 _cast->PaintBackground(paint, r);
             }
@@ -438,7 +436,34 @@ void AnimationManager::ProcessDirtyRects(bool backBuffer)
         }
     }
     _cast->ClearDirtyRects(!backBuffer);
-    MergeDirtyRects(GetPaintCanvas()->GetDirtyRects());
+    Canvas* paint = GetPaintCanvas();
+    std::vector<Rectangle*>& list = paint->GetDirtyRects();
+    MergeDirtyRects(list);
+    const int w = paint->GetW();
+    const int h = paint->GetH();
+    if (_repaintAllQueued || list.size() < 2 || w <= 0 || h <= 0) {
+        return;
+    }
+    // Merged rectangles do not overlap: their areas on the screen add up to what is dirty.
+    const Rectangle screen(0, 0, w, h);
+    double covered = 0;
+    for (const Rectangle* r : list) {
+        Rectangle part = *r - screen;
+        if (!part.IsEmpty()) {
+            covered += static_cast<double>(part.w) * part.h;
+        }
+    }
+    if (covered < _wholeScreenShare * w * h) {
+        return;
+    }
+    for (Rectangle* r : list) {
+        delete r;
+    }
+    list.clear();
+    Rectangle* whole = new Rectangle(screen);
+    if (!paint->AddDirtyRect(whole)) {
+        delete whole;
+    }
 }
 
 namespace {
@@ -454,37 +479,36 @@ inline bool Overlap(const Rectangle& a, const Rectangle& b)
 
 void AnimationManager::MergeDirtyRects(std::vector<Rectangle*>& list)
 {
-    // Every pair whose first index lies below i is known not to overlap. A merge grows one
-    // rectangle; only its pairs can newly overlap, and the first such pair in scan order is the
-    // grown one against the earliest rectangle before it, if any, else against the ones after.
-    size_t i = 0;
-    while (i < list.size()) {
-        size_t j = i + 1;
-        while (j < list.size() && !Overlap(*list[i], *list[j])) {
-            ++j;
-        }
-        if (j == list.size()) {
-            ++i;
-            continue;
-        }
-        list[i]->Union(*list[j]);
-        delete list[j];
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
-        size_t grown = i;
-        for (;;) {
-            size_t a = 0;
-            while (a < grown && !Overlap(*list[a], *list[grown])) {
-                ++a;
+    // Joining overlapping rectangles comes to the same groups in any order, each kept at the
+    // place of its earliest rectangle, because a join keeps the earlier of the two. So each
+    // rectangle takes in the later ones it overlaps, found through the tiles, until it meets
+    // none; a pass repeats only while a rectangle that grew may now meet one before it.
+    bool joined = list.size() >= 2;
+    std::vector<int> near;
+    while (joined) {
+        joined = false;
+        _mergeGrid.Build(list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) {
+                continue;
             }
-            if (a == grown) {
-                break;
+            for (bool grew = true; grew;) {
+                grew = false;
+                near = _mergeGrid.Near(*list[i]);
+                for (int k : near) {
+                    size_t j = static_cast<size_t>(k);
+                    if (j <= i || !list[j] || !Overlap(*list[i], *list[j])) {
+                        continue;
+                    }
+                    list[i]->Union(*list[j]);
+                    delete list[j];
+                    list[j] = nullptr;
+                    grew = true;
+                    joined = true;
+                }
             }
-            list[a]->Union(*list[grown]);
-            delete list[grown];
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(grown));
-            grown = a;
         }
-        i = grown;
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/geometry/Dimension.h"
 #include "framework/runtime/Timer.h"
 #include "framework/stage/Canvas.h"
+#include "framework/stage/DirtyGrid.h"
 
 class Cast;
 class CueListener;
@@ -111,6 +112,13 @@ public:
     // without sleeping).
     void SetFrameYield(std::function<void()> yield) { _yield = std::move(yield); }
 
+    // A frame whose dirty rectangles, merged, cover at least this share of the screen paints
+    // the whole screen once instead: past that point the one large paint costs less than the
+    // many clipped ones (bench_stage's dirty-share rows show where it lies).
+    static constexpr double DefaultWholeScreenShare = 0.45;
+    void SetWholeScreenShare(double share) { _wholeScreenShare = share; }
+    double GetWholeScreenShare() const { return _wholeScreenShare; }
+
     // Frames paint at most once per display refresh (about 60 a second): motion runs on the
     // game clock, so more frames would change nothing but cost.
     static constexpr unsigned int DisplayRefreshMs = 17;
@@ -145,8 +153,8 @@ private:
     // them changed no pixel.
     void Present(bool backBuffer, bool unchanged);
     // Joins overlapping rectangles of the paint list until no two overlap; the survivors keep
-    // their order. Equivalent to restarting a pairwise scan after every merge, but it re-checks
-    // only the rectangle that grew.
+    // their order. The same list as restarting a pairwise scan after every merge, but each
+    // rectangle meets only those near it.
     void MergeDirtyRects(std::vector<Rectangle*>& list);
     void StartFade(int target, unsigned int ms, CueListener* listener, int sameCue);
     void DiscardEvents();
@@ -192,6 +200,8 @@ private:
     StageHost* _host;
     Uint32 _videoMemThreshold = 4000;
     std::function<void()> _yield;
+    DirtyGrid _mergeGrid;
+    double _wholeScreenShare = DefaultWholeScreenShare;
     // Counts fade starts, so a fade started from the cue of an ending one is not cleared by it.
     unsigned int _fadeGeneration = 0;
     bool _quiet = false;

@@ -587,6 +587,29 @@ int Cast::MarkMoreDirty(Rectangle* r)
     return count;
 }
 
+int Cast::MarkMoreDirty(const std::vector<Rectangle*>& list)
+{
+    if (list.empty()) {
+        return 0;
+    }
+    _dirtyGrid.Build(list);
+    int count = 0;
+    for (CastMember* member : _members) {
+        if (!member->IsVisible() || member->IsDirty()) {
+            continue;
+        }
+        const Rectangle& total = member->GetTotalScreenRect();
+        for (int i : _dirtyGrid.Near(total)) {
+            if (Rectangle::Intersects(total, *list[static_cast<size_t>(i)])) {
+                member->_dirty = true;
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 void Cast::PaintOverlay(Canvas* canvas, const std::vector<Rectangle*>& list)
 {
     Rectangle saved = canvas->GetClipRect();
@@ -609,6 +632,10 @@ void Cast::Paint(Canvas* canvas, bool all)
     bool overlay = _fadeActive && _fadeCanvas;
     bool overlayDone = false;
     Rectangle saved = canvas->GetClipRect();
+    if (!all) {
+        _dirtyGrid.Build(list);
+    }
+    std::vector<int> near;
     Walk walk(*this, std::vector<CastMember*>(_members.rbegin(), _members.rend()));
     for (CastMember*& entry : walk.members) {
         if (!entry) {
@@ -646,11 +673,17 @@ void Cast::Paint(Canvas* canvas, bool all)
         if (member->IsVisible()) {
             member->_paintedArea = total;
         }
-        for (Rectangle* r : list) {
-            if (!Rectangle::Intersects(total, *r)) {
+        // Taken before painting: a member's paint may reach the grid again through the cast.
+        near = _dirtyGrid.Near(total);
+        for (int i : near) {
+            if (static_cast<size_t>(i) >= list.size()) {
+                break;
+            }
+            const Rectangle& r = *list[static_cast<size_t>(i)];
+            if (!Rectangle::Intersects(total, r)) {
                 continue;
             }
-            canvas->SetClipRect(ClipOf(total, *r));
+            canvas->SetClipRect(ClipOf(total, r));
             member->Update(canvas);
             canvas->SetClipRect(saved);
             painted = true;

@@ -9,6 +9,7 @@
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Rectangle.h"
 #include "framework/runtime/Debug.h"
+#include "framework/stage/DirtyGrid.h"
 
 class AnimationManager;
 class Canvas;
@@ -90,6 +91,9 @@ public:
     void ZoomBackground(float factor, int x, int y);
     void PaintBackground(Canvas* canvas, Rectangle* r);
     int MarkMoreDirty(Rectangle* r);
+    // The same as MarkMoreDirty for each rectangle of the list in turn, in one pass over the
+    // members: the count of members it marked.
+    int MarkMoreDirty(const std::vector<Rectangle*>& list);
     void Paint(Canvas* canvas, bool all);
     void AddCursorDirty();
     void PaintCursor(Canvas* canvas, bool backBuffer);
@@ -180,6 +184,8 @@ private:
     std::vector<Receiver*> _receivers;
     std::vector<Receiver*> _restricted;
     std::vector<Walk*> _walks;
+    // The paint list by tiles, rebuilt by each pass that reads it.
+    DirtyGrid _dirtyGrid;
     AnimationManager* _animationManager;
     Image* _background = nullptr;
     SDL_Surface* _zoomedBackground = nullptr;

@@ -146,16 +146,6 @@ void CastMember::Repaint()
     }
 }
 
-bool CastMember::IsDirty()
-{
-    return _dirty;
-}
-
-bool CastMember::IsVisible()
-{
-    return _visible;
-}
-
 Rectangle& CastMember::GetRect()
 {
     return _rect;

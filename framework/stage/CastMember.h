@@ -109,9 +109,9 @@ public:
     virtual void Show();
     virtual void Hide();
     virtual void Repaint();
-    virtual bool IsDirty();
+    bool IsDirty() const { return _dirty; }
 
-    virtual bool IsVisible();
+    bool IsVisible() const { return _visible; }
     virtual bool HasVelocity();
     virtual Point PredictNextLocation();
     // Each writes its own buffer and returns it; a later call overwrites an earlier result.

@@ -74,9 +74,11 @@ protected:
         return *_stage;
     }
 
-    std::vector<Rectangle> MergedList(const std::vector<Rectangle>& input)
+    // The paint list after the frame's merge; share: the whole-screen share, none by default.
+    std::vector<Rectangle> MergedList(const std::vector<Rectangle>& input, double share = 2.0)
     {
         RecordingManager& stage = *_stage;
+        stage.SetWholeScreenShare(share);
         for (const Rectangle& r : input) {
             Rectangle* copy = new Rectangle(r.x, r.y, r.w, r.h);
             EXPECT_TRUE(stage.AddDirtyRect(copy));
@@ -127,6 +129,38 @@ TEST_F(AnimationManagerTest, MergeGivesTheSameListAsTheLiteralRescan)
             input.push_back(Rectangle(pick(0, spread), pick(0, spread * 3 / 4), pick(1, 60), pick(1, 60)));
         }
         ASSERT_EQ(Describe(MergedList(input)), Describe(LiteralMerge(input))) << "round " << round;
+    }
+}
+
+// Merged rectangles that cover the share of the screen become one whole-screen rectangle;
+// what counts is their area on the screen after the merge, and a single rectangle stays.
+TEST_F(AnimationManagerTest, DirtyAreaPastTheShareRepaintsTheWholeScreen)
+{
+    Stage();
+    const std::vector<Rectangle> whole{Rectangle(0, 0, 800, 600)};
+    struct Case {
+        const char* name;
+        std::vector<Rectangle> input;
+        bool wholeScreen;
+    };
+    // A quarter of the screen: 120000 pixels.
+    const Case cases[] = {
+        {"exactly the share", {Rectangle(0, 0, 300, 200), Rectangle(400, 0, 300, 200)}, true},
+        {"one row short", {Rectangle(0, 0, 300, 200), Rectangle(400, 0, 300, 199)}, false},
+        {"a single rectangle stays", {Rectangle(0, 0, 800, 599)}, false},
+        {"the share on the screen", {Rectangle(600, 0, 400, 300), Rectangle(0, 300, 200, 300)}, true},
+        {"only the part on the screen counts", {Rectangle(600, 0, 400, 300), Rectangle(0, 300, 100, 100)}, false},
+        {"overlaps count once",
+         {Rectangle(0, 0, 200, 300), Rectangle(100, 0, 200, 300), Rectangle(500, 0, 100, 100)},
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rectangle> merged = MergedList(c.input, 0.25);
+        if (c.wholeScreen) {
+            EXPECT_EQ(Describe(merged), Describe(whole)) << c.name;
+        } else {
+            EXPECT_EQ(Describe(merged), Describe(MergedList(c.input))) << c.name;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +280,109 @@ TEST_F(CastPaintTest, MarkMoreDirtyCountsVisibleCleanMembersThatMeetTheRectangle
     EXPECT_FALSE(hidden->IsDirty());
     EXPECT_FALSE(far->IsDirty());
     EXPECT_EQ(cast->MarkMoreDirty(&r), 0) << "members already dirty are not counted again";
+}
+
+// Marking over a whole list picks the members that marking rectangle by rectangle picks, at
+// the edges where Intersects reads closed spans: a member of no width just past a rectangle's
+// right edge, one touching its corner from outside, shadows, members far off the screen.
+TEST_F(CastPaintTest, MarkMoreDirtyOverAListMarksWhatEachRectangleInTurnMarks)
+{
+    std::mt19937 rng(5);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<BoxMember*> members;
+    for (int i = 0; i < 120; ++i) {
+        BoxMember* m = Box(pick(-300, 900), pick(-300, 700), pick(1, 90), pick(1, 90), pick(1, 9), Red);
+        if (pick(0, 3) == 0) {
+            m->SetDropShadow(pick(-8, 8), pick(-8, 8), Black, 128);
+        }
+        if (pick(0, 4) == 0) {
+            // Shown first: a member of no size cannot be shown, but one that shrinks stays so.
+            m->SetDimensions(pick(0, 1) * pick(1, 5), pick(0, 1) * pick(1, 5));
+        }
+        if (pick(0, 5) == 0) {
+            m->Hide();
+        }
+        members.push_back(m);
+    }
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::unique_ptr<Rectangle>> owned;
+        std::vector<Rectangle*> list;
+        for (int i = pick(1, 40); i > 0; --i) {
+            if (pick(0, 3) == 0) {
+                // Just past the right or bottom edge of a member, or touching its corner.
+                const Rectangle& t = members[static_cast<size_t>(pick(0, 119))]->GetTotalScreenRect();
+                owned.push_back(std::make_unique<Rectangle>(t.x + t.w, t.y + (pick(0, 1) ? t.h : 0), pick(1, 20),
+                                                            pick(1, 20)));
+            } else {
+                owned.push_back(std::make_unique<Rectangle>(pick(0, 790), pick(0, 590), pick(1, 150), pick(1, 150)));
+            }
+            list.push_back(owned.back().get());
+        }
+        std::vector<bool> dirtyBefore;
+        for (BoxMember* m : members) {
+            if (pick(0, 2) == 0) {
+                m->Repaint();
+            } else {
+                m->ResetDirty();
+            }
+            dirtyBefore.push_back(m->IsDirty());
+        }
+        int expectedCount = 0;
+        for (Rectangle* r : list) {
+            expectedCount += cast->MarkMoreDirty(r);
+        }
+        std::vector<bool> expected;
+        for (size_t i = 0; i < members.size(); ++i) {
+            expected.push_back(members[i]->IsDirty());
+            if (!dirtyBefore[i]) {
+                members[i]->ResetDirty();
+            }
+        }
+        EXPECT_EQ(cast->MarkMoreDirty(list), expectedCount) << "round " << round;
+        for (size_t i = 0; i < members.size(); ++i) {
+            ASSERT_EQ(members[i]->IsDirty(), expected[i]) << "round " << round << ", member " << i;
+        }
+    }
+}
+
+// A member whose paint deletes members still to be painted, or takes them off the cast: the
+// walk skips them and nothing is reached through a deleted member.
+TEST_F(CastPaintTest, MembersLeavingWhilePaintingAreNotPainted)
+{
+    struct Deleting : BoxMember {
+        using BoxMember::BoxMember;
+        void Paint(Canvas* canvas) override
+        {
+            BoxMember::Paint(canvas);
+            for (CastMember* victim : victims) {
+                delete victim;
+            }
+            victims.clear();
+            if (leaving) {
+                leaving->SetCast(nullptr);
+                leaving = nullptr;
+            }
+        }
+        std::vector<CastMember*> victims;
+        BoxMember* leaving = nullptr;
+    };
+    cast->SetBackground(Plain(White));
+    Settle();
+    // The walk goes from the back (high priority) to the front.
+    Deleting* back = new Deleting(cast, 100, 100, 100, 100, 9, Red);
+    BoxMember* front = Box(150, 150, 100, 100, 2, Green);
+    BoxMember* elsewhere = Box(600, 400, 50, 50, 1, Blue);
+    BoxMember* leaving = Box(300, 300, 40, 40, 3, Yellow);
+    back->victims = {front, elsewhere};
+    back->leaving = leaving;
+    Frame();
+    EXPECT_EQ(cast->Size(), 1);
+    EXPECT_EQ(leaving->paints, 0);
+    EXPECT_TRUE(Near(At(120, 120), Red));
+    for (auto [x, y] : {std::pair{220, 220}, {620, 420}, {320, 320}}) {
+        EXPECT_TRUE(Near(At(x, y), White)) << "where a member left, at " << x << ", " << y;
+    }
+    delete leaving;
 }
 
 // A dirty member is painted into each dirty rectangle it meets, clipped to the overlap with its

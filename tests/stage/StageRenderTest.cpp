@@ -113,6 +113,9 @@ struct PictureSettings {
 struct Scenario {
     unsigned int seed;
     bool fullScreen;
+    // The whole-screen share of the stage; a small one makes frames fall back to a whole-screen
+    // paint often, between frames that paint rectangles.
+    double wholeScreenShare = AnimationManager::DefaultWholeScreenShare;
 };
 
 void PrintTo(const Scenario& c, std::ostream* out)
@@ -145,6 +148,7 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
     }
     TestHost host;
     RecordingManager stage(&host, screen, scenario.fullScreen);
+    stage.SetWholeScreenShare(scenario.wholeScreenShare);
     Cast* cast = stage.GetCast();
     SurfacePtr background(PatternBackground(screen->format));
     Image* backgroundImage = new Image(new Canvas(SDL_ConvertSurface(background.get(), screen->format, 0)),
@@ -419,10 +423,16 @@ TEST_P(StageRenderTest, ScreenEqualsRenderFromScratchAfterEveryFrame)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StageRenderTest,
                          ::testing::Values(Scenario{1, false}, Scenario{2, false}, Scenario{3, false},
-                                           Scenario{4, false}, Scenario{5, true}, Scenario{6, true}),
+                                           Scenario{4, false}, Scenario{5, true}, Scenario{6, true},
+                                           Scenario{7, false, 0.03}, Scenario{8, false, 0.08},
+                                           Scenario{9, true, 0.03}),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.fullScreen ? "FullScreen" : "Window") +
-                                    std::to_string(info.param.seed);
+                                    std::to_string(info.param.seed) +
+                                    (info.param.wholeScreenShare < 1 &&
+                                             info.param.wholeScreenShare != AnimationManager::DefaultWholeScreenShare
+                                         ? "WholeScreenOften"
+                                         : "");
                          });
 
 } // namespace
