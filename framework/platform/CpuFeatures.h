@@ -7,7 +7,10 @@
 class FRAMEWORK_API CpuFeatures {
 public:
     static bool HasAvx2();
+    // AVX-512 with its byte and word instructions; hidden along with AVX2.
+    static bool HasAvx512Bw();
 
-    // Tests make a processor with AVX2 take the SSE2 loops, so both are checked on one machine.
+    // Tests make a processor take the narrower loops, so that each is checked on one machine.
     static void HideAvx2(bool hidden);
+    static void HideAvx512(bool hidden);
 };

@@ -163,6 +163,75 @@ __attribute__((target("avx2"))) void BlendRowAvx2(const Uint32* in, Uint32* out,
     BlendRowSse2(in + i, out + i, n - i, mode, surfaceAlpha);
 }
 
+__attribute__((target("avx512bw"))) inline __m512i Blend16Avx512(__m512i s, __m512i d, __m512i w)
+{
+    __m512i sum = _mm512_add_epi16(_mm512_slli_epi16(d, 8), _mm512_mullo_epi16(_mm512_sub_epi16(s, d), w));
+    return _mm512_srli_epi16(sum, 8);
+}
+
+// Each pixel's alpha byte spread over its four 16-bit lanes in one byte shuffle, 255 read as 256.
+__attribute__((target("avx512bw"))) inline __m512i Weight16Avx512(__m512i s16)
+{
+    const __m512i spread = _mm512_set4_epi32(static_cast<int>(0x800E800E), static_cast<int>(0x800E800E),
+                                             static_cast<int>(0x80068006), static_cast<int>(0x80068006));
+    __m512i a = _mm512_shuffle_epi8(s16, spread);
+    return _mm512_mask_add_epi16(a, _mm512_cmpeq_epi16_mask(a, _mm512_set1_epi16(255)), a, _mm512_set1_epi16(1));
+}
+
+// The blend of sixteen pixels, d read, the result to be written.
+__attribute__((target("avx512bw"))) inline __m512i BlendAvx512(__m512i s, __m512i d, Mode mode, __m512i surfaceWeight)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i rgb = _mm512_set1_epi32(static_cast<int>(RgbMask));
+    // Bit select by the first operand, the colour mask: its set bits from the second operand,
+    // the top byte from the third.
+    constexpr int SelectByMask = 0xCA;
+    __m512i sl = _mm512_unpacklo_epi8(s, zero);
+    __m512i sh = _mm512_unpackhi_epi8(s, zero);
+    __m512i wl = mode == Mode::PerPixel ? Weight16Avx512(sl) : surfaceWeight;
+    __m512i wh = mode == Mode::PerPixel ? Weight16Avx512(sh) : surfaceWeight;
+    __m512i lo = Blend16Avx512(sl, _mm512_unpacklo_epi8(d, zero), wl);
+    __m512i hi = Blend16Avx512(sh, _mm512_unpackhi_epi8(d, zero), wh);
+    __m512i blended = _mm512_packus_epi16(lo, hi);
+    __m512i upper = mode == Mode::PerPixel ? d : _mm512_set1_epi32(static_cast<int>(TopMask));
+    return _mm512_ternarylogic_epi32(rgb, blended, upper, SelectByMask);
+}
+
+// A gem row is short (40 pixels): the tail is a masked block of its own, so a row is one call
+// with no narrower loops to finish it, whose set-up cost as much as the blend of the row.
+__attribute__((target("avx512bw"))) void BlendRowAvx512(const Uint32* in, Uint32* out, int n, Mode mode,
+                                                       Uint32 surfaceAlpha)
+{
+    const __m512i top = _mm512_set1_epi32(static_cast<int>(TopMask));
+    const __m512i rgb = _mm512_set1_epi32(static_cast<int>(RgbMask));
+    const __m512i surfaceWeight = _mm512_set1_epi16(static_cast<short>(Weight(surfaceAlpha)));
+    constexpr int SelectByMask = 0xCA;
+    int i = 0;
+    // As in the AVX2 rows, unpacking and packing stay within each 128-bit lane.
+    for (; i + 16 <= n; i += 16) {
+        __m512i s = _mm512_loadu_si512(in + i);
+        Uint32* at = out + i;
+        if (mode == Mode::PerPixel) {
+            if (_mm512_test_epi32_mask(s, top) == 0) {
+                continue;
+            }
+            if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(s, top), top) == 0xFFFF) {
+                __m512i d = _mm512_loadu_si512(at);
+                _mm512_storeu_si512(at, _mm512_ternarylogic_epi32(rgb, s, d, SelectByMask));
+                continue;
+            }
+        }
+        _mm512_storeu_si512(at, BlendAvx512(s, _mm512_loadu_si512(at), mode, surfaceWeight));
+    }
+    if (i < n) {
+        // Lanes past the row are neither read nor written.
+        const __mmask16 lanes = static_cast<__mmask16>((1u << (n - i)) - 1);
+        __m512i s = _mm512_maskz_loadu_epi32(lanes, in + i);
+        __m512i d = _mm512_maskz_loadu_epi32(lanes, out + i);
+        _mm512_mask_storeu_epi32(out + i, lanes, BlendAvx512(s, d, mode, surfaceWeight));
+    }
+}
+
 #endif
 
 using RowBlend = void (*)(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha);
@@ -172,6 +241,9 @@ std::vector<RowBlend> Kernels()
 {
     std::vector<RowBlend> kernels;
 #if ORVANDEL_HAS_SSE2
+    if (CpuFeatures::HasAvx512Bw()) {
+        kernels.push_back(BlendRowAvx512);
+    }
     if (CpuFeatures::HasAvx2()) {
         kernels.push_back(BlendRowAvx2);
     }
@@ -184,6 +256,9 @@ std::vector<RowBlend> Kernels()
 RowBlend FastestKernel()
 {
 #if ORVANDEL_HAS_SSE2
+    if (CpuFeatures::HasAvx512Bw()) {
+        return BlendRowAvx512;
+    }
     return CpuFeatures::HasAvx2() ? BlendRowAvx2 : BlendRowSse2;
 #else
     return BlendRowScalar;

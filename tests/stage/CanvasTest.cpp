@@ -368,13 +368,16 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
     const int surfaceAlphas[] = {0, 1, 127, 128, 129, 254, 255};
     std::mt19937 rng(40);
     auto any = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (bool hideAvx2 : {false, true}) {
+    // The widest loops the processor has, then each narrower one.
+    for (int narrower : {0, 1, 2}) {
+        const bool hideAvx2 = narrower == 2;
+        CpuFeatures::HideAvx512(narrower >= 1);
         CpuFeatures::HideAvx2(hideAvx2);
         for (int n = 0; n < 360; ++n) {
             const Kind kind = static_cast<Kind>(n % 3);
             const bool targetAlpha = (n / 3) % 2 == 1;
             const bool sourceAlpha = kind != Surface;
-            SCOPED_TRACE("case " + std::to_string(n) + (hideAvx2 ? " sse2" : "") + " kind " + std::to_string(kind) +
+            SCOPED_TRACE("case " + std::to_string(n) + (hideAvx2 ? " sse2" : narrower == 1 ? " avx2" : "") + " kind " + std::to_string(kind) +
                          (targetAlpha ? " onto alpha" : " onto rgb"));
             SurfacePtr src(NewStageSurface(any(1, 70), any(1, 40), sourceAlpha));
             SurfacePtr reference(NewStageSurface(any(1, 90), any(1, 60), targetAlpha));
@@ -422,6 +425,7 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
         }
     }
     CpuFeatures::HideAvx2(false);
+    CpuFeatures::HideAvx512(false);
 }
 
 TEST_F(CanvasTest, AlphaBlitsOfTheStageFormatsTakeTheFastPathOnClassicSdl)
