@@ -23,6 +23,20 @@ inline bool CellSpan(int from, int to, int origin, int shift, int cells, int& fi
 
 void DirtyGrid::Build(const std::vector<Rectangle*>& list)
 {
+    // A frame files its list three times (merge, marking, paint), mostly unchanged in between:
+    // the filing depends only on the rectangles' places, so the same places keep it.
+    bool same = _built && _filed.size() == list.size();
+    for (size_t i = 0; same && i < list.size(); ++i) {
+        same = _filed[i] == *list[i];
+    }
+    if (same) {
+        return;
+    }
+    _built = true;
+    _filed.clear();
+    for (const Rectangle* r : list) {
+        _filed.push_back(*r);
+    }
     _entries.clear();
     _anywhere.clear();
     _cellStart.clear();

@@ -10,7 +10,8 @@
 // bookkeeping grows with members plus rectangles, not with their product.
 class FRAMEWORK_API DirtyGrid {
 public:
-    // Files the list as it is now; a later change to the list needs a new Build.
+    // Files the list as it is now; a later change to the list needs a new Build, which is cheap
+    // when nothing moved.
     void Build(const std::vector<Rectangle*>& list);
     // The indices, ascending, of the filed rectangles that Rectangle::Intersects(area, r) could
     // hold for: every one it holds for is among them (the caller makes the exact test). The
@@ -33,4 +34,7 @@ private:
     std::vector<unsigned> _seen;
     unsigned _stamp = 0;
     std::vector<int> _near;
+    // The places filed, to know a list filed before.
+    std::vector<Rectangle> _filed;
+    bool _built = false;
 };
