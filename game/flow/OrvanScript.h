@@ -127,6 +127,9 @@ public:
     static constexpr unsigned int FallGlideMs = 220;
     static constexpr unsigned int NewGemGlideMs = 260;
     static constexpr int SettleDelayMs = 220;
+    // From the gauge filled, and from the drop-in's last landing, to the next state.
+    static constexpr int GaugeFilledDelayMs = 300;
+    static constexpr int DropLandedDelayMs = 500;
     static constexpr float GlideSpeed = 10.0f;
     static constexpr int MinLives = 1;
     static constexpr int MaxLives = 21;
