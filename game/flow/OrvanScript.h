@@ -419,6 +419,10 @@ private:
     // The states after a round is scored.
     void DoEndState(int state);
     void StateNextBackground();
+    // The picture between levels as the game cast's background, in place of the one before.
+    void ShowBetweenLevelsBackground();
+    // Deletes the round's picture, whether the cast still holds it or not.
+    void DeleteRoundPicture();
     void ForgetStatuePieces();
     void StateStartOver();
     void StateLeaveBoard();

@@ -173,6 +173,16 @@ void OrvanScript::StateNextBackground()
     if (_statueEyes) {
         _statueEyes->Hide();
     }
+    ShowBetweenLevelsBackground();
+    // Off the stage since its picture was stamped: ours to delete.
+    DeleteRoundPicture();
+    ClearBoard();
+    ForgetStatuePieces();
+    ChangeState(GameStateLevelDialog);
+}
+
+void OrvanScript::ShowBetweenLevelsBackground()
+{
     if (_gameCast) {
         _gameCast->SetBackground(nullptr);
     }
@@ -181,15 +191,15 @@ void OrvanScript::StateNextBackground()
     if (_gameCast) {
         _gameCast->SetBackground(_background);
     }
+}
+
+void OrvanScript::DeleteRoundPicture()
+{
     if (_roundPicture) {
-        // Off the stage since its picture was stamped: ours to delete.
         _roundPicture->DeleteOnRemovedFromCast(true);
         _roundPicture->SetCast(nullptr);
         DropMember(_roundPicture);
     }
-    ClearBoard();
-    ForgetStatuePieces();
-    ChangeState(GameStateLevelDialog);
 }
 
 void OrvanScript::ForgetStatuePieces()
@@ -362,11 +372,7 @@ void OrvanScript::StateBoardOut()
 
 void OrvanScript::StateNextBoard()
 {
-    if (_roundPicture) {
-        _roundPicture->DeleteOnRemovedFromCast(true);
-        _roundPicture->SetCast(nullptr);
-        DropMember(_roundPicture);
-    }
+    DeleteRoundPicture();
     if (!_replayMode && !_boardJump) {
         ChangeState(GameStateSetupRound);
         return;

@@ -10,11 +10,9 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Image.h"
 #include "framework/stage/Music.h"
 #include "framework/stage/Sound.h"
 #include "game/board/GameMemberType.h"
-#include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/BonusImage.h"
 #include "game/flow/LevelDialog.h"
@@ -289,14 +287,7 @@ void OrvanScript::StateLoadPlayer()
 
 void OrvanScript::StateIntroBackground()
 {
-    if (_gameCast) {
-        _gameCast->SetBackground(nullptr);
-    }
-    delete _background;
-    _background = _config ? new Image(_config->_betweenBackImageName, nullptr) : nullptr;
-    if (_gameCast) {
-        _gameCast->SetBackground(_background);
-    }
+    ShowBetweenLevelsBackground();
     Music::Play(_endRoundMusic, -1);
     ChangeState(GameStateIntroFadeIn);
 }

@@ -152,10 +152,7 @@ void OrvanScript::StateSetupRound()
 void OrvanScript::SetUpStatuePieces()
 {
     if (_newStatue) {
-        _statue->Hide();
-        _statue->ClearImages();
-        _previousPiece = nullptr;
-        _currentPiece = nullptr;
+        ForgetStatuePieces();
     }
     const bool repeating = _roundLost && !_hudFresh && !_replayMode;
     if (!repeating && !_keepStatue) {
@@ -210,11 +207,7 @@ void OrvanScript::StateRoundImage()
         ChangeState(GameStatePrepareRound);
         return;
     }
-    if (_roundPicture) {
-        _roundPicture->DeleteOnRemovedFromCast(true);
-        _roundPicture->SetCast(nullptr);
-        DropMember(_roundPicture);
-    }
+    DeleteRoundPicture();
     auto* grid = new ImageResource(round->_imageName, 1, 1, nullptr);
     grid->AllowImageDelete(true);
     _roundPicture =
