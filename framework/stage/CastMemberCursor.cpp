@@ -1,6 +1,5 @@
 #include "framework/stage/CastMemberCursor.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "framework/stage/Canvas.h"
@@ -12,15 +11,6 @@ namespace {
 // Where the cursor starts: off the screen until the first mouse motion.
 constexpr int StartPosition = -100;
 constexpr int FrameMs = 32;
-
-Rectangle Overlap(const Rectangle& a, const Rectangle& b)
-{
-    int left = std::max<int>(a.x, b.x);
-    int top = std::max<int>(a.y, b.y);
-    int right = std::min<int>(a.x + a.w, b.x + b.w);
-    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
-    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
-}
 
 } // namespace
 
@@ -245,11 +235,11 @@ void CastMemberCursor::Paint(Canvas* canvas)
         CheckDropShadow();
         Canvas* own = _image->SharesGrid() ? nullptr : _image->GetCanvas();
         if (own && own->GetDropShadow()) {
-            canvas->SetClipRect(Overlap(kept, GetShadowRect()));
+            canvas->SetClipRect(kept - GetShadowRect());
             canvas->Blit(own->GetDropShadow(), image.x + _shadowX, image.y + _shadowY);
         }
     }
-    canvas->SetClipRect(Overlap(kept, image));
+    canvas->SetClipRect(kept - image);
     _image->Blit(canvas, image.x, image.y);
     canvas->SetClipRect(kept);
 }

@@ -1,7 +1,5 @@
 #include "framework/stage/CastMemberImage.h"
 
-#include <algorithm>
-
 #include <SDL_rotozoom.h>
 
 #include "framework/stage/AnimationManager.h"
@@ -10,20 +8,8 @@
 #include "framework/stage/Image.h"
 #include "framework/stage/ImageResource.h"
 #include "framework/stage/PixelAccess.h"
+#include "framework/stage/ScaledCopy.h"
 #include "framework/stage/StageListeners.h"
-
-namespace {
-
-Rectangle Overlap(const Rectangle& a, const Rectangle& b)
-{
-    int left = std::max<int>(a.x, b.x);
-    int top = std::max<int>(a.y, b.y);
-    int right = std::min<int>(a.x + a.w, b.x + b.w);
-    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
-    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
-}
-
-} // namespace
 
 CastMemberImage::CastMemberImage(Cast* cast, Image* image, int x, int y, int priority)
     : CastMember(cast, x, y, priority)
@@ -458,30 +444,22 @@ void CastMemberImage::Rotate(float increment, int ms)
 
 int CastMemberImage::GetScaledWidth()
 {
-    if (_scaledSurface) {
-        return _scaledSurface->w;
-    }
-    return _image ? _image->GetW() : 0;
+    return scaled_copy::Width(_scaledSurface, _image ? _image->GetW() : 0);
 }
 
 int CastMemberImage::GetScaledHeight()
 {
-    if (_scaledSurface) {
-        return _scaledSurface->h;
-    }
-    return _image ? _image->GetH() : 0;
+    return scaled_copy::Height(_scaledSurface, _image ? _image->GetH() : 0);
 }
 
 int CastMemberImage::GetScaledX()
 {
-    int w = _image ? _image->GetW() : 0;
-    return GetX() + (w - GetScaledWidth()) / 2;
+    return scaled_copy::Start(GetX(), _image ? _image->GetW() : 0, GetScaledWidth());
 }
 
 int CastMemberImage::GetScaledY()
 {
-    int h = _image ? _image->GetH() : 0;
-    return GetY() + (h - GetScaledHeight()) / 2;
+    return scaled_copy::Start(GetY(), _image ? _image->GetH() : 0, GetScaledHeight());
 }
 
 Rectangle& CastMemberImage::GetFromRect()
@@ -503,7 +481,7 @@ void CastMemberImage::Paint(Canvas* canvas)
     // Every blit stays inside the clip the stage set for this frame.
     Rectangle kept = canvas->GetClipRect();
     Rectangle total = GetTotalScreenRect();
-    canvas->SetClipRect(Overlap(kept, total));
+    canvas->SetClipRect(kept - total);
     CheckDropShadow();
     Rectangle scaled = GetScaledRect();
     // Only the shadow this member made for what it shows now.
@@ -511,7 +489,7 @@ void CastMemberImage::Paint(Canvas* canvas)
         canvas->Blit(_shadowCanvas->GetDropShadow(), scaled.x + _shadowX, scaled.y + _shadowY);
     }
     if (!_scaledSurface) {
-        canvas->SetClipRect(Overlap(kept, scaled));
+        canvas->SetClipRect(kept - scaled);
         _image->Blit(canvas, GetX(), GetY());
     } else {
         canvas->Blit(_scaledSurface, GetScaledX(), GetScaledY());

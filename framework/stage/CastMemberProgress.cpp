@@ -9,20 +9,12 @@
 #include "framework/stage/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/Font.h"
+#include "framework/stage/ScaledCopy.h"
 #include "framework/stage/TextSurface.h"
 
 namespace {
 
 constexpr int MaxSide = 32767;
-
-Rectangle Overlap(const Rectangle& a, const Rectangle& b)
-{
-    int left = std::max<int>(a.x, b.x);
-    int top = std::max<int>(a.y, b.y);
-    int right = std::min<int>(a.x + a.w, b.x + b.w);
-    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
-    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
-}
 
 } // namespace
 
@@ -310,30 +302,22 @@ void CastMemberProgress::UseTransparency(bool)
 
 int CastMemberProgress::GetScaledWidth()
 {
-    if (_scaledSurface) {
-        return _scaledSurface->w;
-    }
-    return _ownCanvas ? _ownCanvas->GetW() : 0;
+    return scaled_copy::Width(_scaledSurface, _ownCanvas ? _ownCanvas->GetW() : 0);
 }
 
 int CastMemberProgress::GetScaledHeight()
 {
-    if (_scaledSurface) {
-        return _scaledSurface->h;
-    }
-    return _ownCanvas ? _ownCanvas->GetH() : 0;
+    return scaled_copy::Height(_scaledSurface, _ownCanvas ? _ownCanvas->GetH() : 0);
 }
 
 int CastMemberProgress::GetScaledX()
 {
-    int w = _ownCanvas ? _ownCanvas->GetW() : 0;
-    return GetX() + (w - GetScaledWidth()) / 2;
+    return scaled_copy::Start(GetX(), _ownCanvas ? _ownCanvas->GetW() : 0, GetScaledWidth());
 }
 
 int CastMemberProgress::GetScaledY()
 {
-    int h = _ownCanvas ? _ownCanvas->GetH() : 0;
-    return GetY() + (h - GetScaledHeight()) / 2;
+    return scaled_copy::Start(GetY(), _ownCanvas ? _ownCanvas->GetH() : 0, GetScaledHeight());
 }
 
 Rectangle& CastMemberProgress::GetScaledRect()
@@ -404,10 +388,10 @@ void CastMemberProgress::Paint(Canvas* canvas)
     if (ShowDropShadow() && shadow) {
         // The shadow lies by its whole offset from what is shown, either way, scaled or not.
         Rectangle at(bar.x + _shadowX, bar.y + _shadowY, shadow->w, shadow->h);
-        canvas->SetClipRect(Overlap(kept, at));
+        canvas->SetClipRect(kept - at);
         canvas->Blit(shadow, at.x, at.y);
     }
-    canvas->SetClipRect(Overlap(kept, bar));
+    canvas->SetClipRect(kept - bar);
     if (_scaledSurface) {
         canvas->Blit(_scaledSurface, bar.x, bar.y);
     } else {
