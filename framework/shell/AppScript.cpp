@@ -86,7 +86,7 @@ AppScript::AppScript(Framework* frame, GameTime* clock) : Script(clock), _frame(
         return;
     }
     _gameCast = stage->GetCast();
-    _menuCast = new Cast(stage, stage->GetFadeCanvas());
+    _menuCast = new Cast(stage);
     _menuCast->SetName("MenuCast");
     stage->SetCast(_menuCast);
     _currentCast = _menuCast;

@@ -87,8 +87,8 @@ AnimationManager::AnimationManager(StageHost* host, SDL_Surface* screen, bool fu
     _gameTime = new GameTime(settings ? settings->_testSlow : 0);
     _forceSixteen = settings ? settings->_forceSixteen : 0;
     _dimension = new Dimension(screen ? screen->w : 0, screen ? screen->h : 0);
-    _fadeCanvas = CreateFadeCanvas(_masterAlpha);
-    _cast = new Cast(this, _fadeCanvas);
+    _fadeCanvasAlpha = static_cast<Uint8>(255 - std::clamp(_masterAlpha, 0, 255));
+    _cast = new Cast(this);
     _cast->SetName("GameCast");
     RepaintAll(false);
     _gameTime->Start();
@@ -531,6 +531,46 @@ Canvas* AnimationManager::CreateFadeCanvas(int alpha)
     canvas->FillRect(Rectangle(0, 0, w, h), Color(0, 0, 0, 255));
     SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(255 - std::clamp(alpha, 0, 255)));
     return canvas;
+}
+
+Canvas* AnimationManager::AcquireFadeCanvas()
+{
+    if (!_fadeCanvas) {
+        _fadeCanvas = CreateFadeCanvas(255 - _fadeCanvasAlpha);
+        if (!_fadeCanvas) {
+            return nullptr;
+        }
+        if (_fadeCanvasColorSet) {
+            _fadeCanvas->Clear(_fadeCanvasColor);
+        }
+    }
+    ++_fadeCanvasUsers;
+    return _fadeCanvas;
+}
+
+void AnimationManager::ReleaseFadeCanvas()
+{
+    if (_fadeCanvasUsers > 0 && --_fadeCanvasUsers == 0) {
+        delete _fadeCanvas;
+        _fadeCanvas = nullptr;
+    }
+}
+
+void AnimationManager::SetFadeCanvasAlpha(Uint8 alpha)
+{
+    _fadeCanvasAlpha = alpha;
+    if (_fadeCanvas && _fadeCanvas->GetSurface()) {
+        SDL_SetAlpha(_fadeCanvas->GetSurface(), SDL_SRCALPHA | SDL_RLEACCEL, alpha);
+    }
+}
+
+void AnimationManager::SetFadeCanvasColor(Color color)
+{
+    _fadeCanvasColor = color;
+    _fadeCanvasColorSet = true;
+    if (_fadeCanvas) {
+        _fadeCanvas->Clear(color);
+    }
 }
 
 void AnimationManager::SetMasterAlpha(int alpha)

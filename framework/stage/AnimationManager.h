@@ -88,7 +88,14 @@ public:
     void DoFades();
 
     Canvas* CreateFadeCanvas(int alpha);
+    // The fade canvas exists only while a cast lays it over the screen: a full screen of pixels
+    // is not held through the whole run for the few seconds of fades and dimming. Its colour and
+    // strength are kept here, so a canvas made again looks like the one that was freed.
     Canvas* GetFadeCanvas() { return _fadeCanvas; }
+    Canvas* AcquireFadeCanvas();
+    void ReleaseFadeCanvas();
+    void SetFadeCanvasAlpha(Uint8 alpha);
+    void SetFadeCanvasColor(Color color);
     int GetMasterAlpha() const { return _masterAlpha; }
     void SetMasterAlpha(int alpha);
     void SetFadePriority(int priority);
@@ -168,6 +175,10 @@ private:
 
     Canvas* _backBuffer = nullptr;
     Canvas* _fadeCanvas = nullptr;
+    int _fadeCanvasUsers = 0;
+    Uint8 _fadeCanvasAlpha = 0;
+    Color _fadeCanvasColor{0, 0, 0, 255};
+    bool _fadeCanvasColorSet = false;
     bool _fullScreen;
     bool _doubleBuffer = true;
     Cast* _cast = nullptr;

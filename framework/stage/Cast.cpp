@@ -46,8 +46,8 @@ Cast::Walk::~Walk()
     }
 }
 
-Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
-    : Debug("Cast"), _animationManager(manager), _fadeCanvas(fadeCanvas)
+Cast::Cast(AnimationManager* manager)
+    : Debug("Cast"), _animationManager(manager)
 {
     _screenAlpha = manager ? manager->GetMasterAlpha() : 255;
 }
@@ -55,7 +55,7 @@ Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
 Cast::~Cast()
 {
     EndAnimationCycle();
-    _fadeCanvas = nullptr;
+    LetGoOfFadeCanvas();
     DestroyCastMembers();
     if (_cursor && _cursor->_cast == this) {
         _cursor->_cast = nullptr;
@@ -128,6 +128,9 @@ void Cast::SetCursor(CastMember* cursor)
 
 void Cast::Start()
 {
+    if (_fadeActive && !_fadeCanvas && _animationManager) {
+        _fadeCanvas = _animationManager->AcquireFadeCanvas();
+    }
     _mouseOverObj = nullptr;
     _showFps = false;
     _fpsStartTicks = 0;
@@ -137,6 +140,8 @@ void Cast::Start()
 
 void Cast::Stop()
 {
+    // A cast left faded keeps its fade, but not the canvas, while another cast is shown.
+    LetGoOfFadeCanvas();
     if (_hoverObj) {
         CastMember* hovered = _hoverObj;
         _hoverObj = nullptr;
@@ -764,23 +769,27 @@ void Cast::AdjustAlpha(int alpha)
 {
     alpha = std::min(alpha, 255);
     _screenAlpha = alpha;
-    if (!_fadeCanvas) {
+    if (!_animationManager) {
         return;
     }
     if (alpha == 255) {
         if (_fadeActive) {
             _fadeActive = false;
-            if (_animationManager) {
-                _animationManager->RepaintAll(false);
-            }
+            LetGoOfFadeCanvas();
+            _animationManager->RepaintAll(false);
         }
         return;
     }
-    StageHost* host = _animationManager ? _animationManager->GetHost() : nullptr;
+    if (!_fadeCanvas) {
+        _fadeCanvas = _animationManager->AcquireFadeCanvas();
+        if (!_fadeCanvas) {
+            return;
+        }
+    }
+    StageHost* host = _animationManager->GetHost();
     bool highDetail = !host || host->GetHighDetail();
-    if (highDetail && _fadeCanvas->GetSurface()) {
-        SDL_SetAlpha(_fadeCanvas->GetSurface(), SDL_SRCALPHA | SDL_RLEACCEL,
-                     static_cast<Uint8>(255 - std::max(alpha, 0)));
+    if (highDetail) {
+        _animationManager->SetFadeCanvasAlpha(static_cast<Uint8>(255 - std::max(alpha, 0)));
     }
     if (!_fadeActive) {
         _fadeActive = true;
@@ -798,10 +807,18 @@ void Cast::SetFadePriority(int priority)
     }
 }
 
+void Cast::LetGoOfFadeCanvas()
+{
+    if (_fadeCanvas && _animationManager) {
+        _animationManager->ReleaseFadeCanvas();
+    }
+    _fadeCanvas = nullptr;
+}
+
 void Cast::SetFadeColor(Color color)
 {
-    if (_fadeCanvas) {
-        _fadeCanvas->Clear(color);
+    if (_animationManager) {
+        _animationManager->SetFadeCanvasColor(color);
     }
     if (_fadeActive && _animationManager) {
         _animationManager->RepaintAll(false);

@@ -31,7 +31,7 @@ class StageDialog;
 // member leaves or is destroyed, so nothing is ever called through a stale pointer.
 class FRAMEWORK_API Cast : public Debug {
 public:
-    Cast(AnimationManager* manager, Canvas* fadeCanvas);
+    explicit Cast(AnimationManager* manager);
     ~Cast() override;
 
     Cast(const Cast&) = delete;
@@ -151,6 +151,8 @@ public:
 private:
     friend class CastMember;
 
+    void LetGoOfFadeCanvas();
+
     // A member left for good (removed, gone to another cast, destroyed): no pointer of the cast
     // may keep it, and a walk in progress must not reach it.
     void Forget(CastMember* member);
@@ -198,7 +200,8 @@ private:
     StageDialog* _mainDialog = nullptr;
     StageDialog* _popupDialog = nullptr;
     int _screenAlpha = 255;
-    Canvas* _fadeCanvas;
+    // The manager's fade canvas, held only while this cast fades and is shown.
+    Canvas* _fadeCanvas = nullptr;
     bool _fadeActive = false;
     int _fadePriority = -2;
     StageDialog* _mouseDownDialog = nullptr;

@@ -368,7 +368,7 @@ TEST_F(FrameworkTest, TheCursorFollowsTheMouseAndAHeldButtonMakesTheMoveADrag)
     EXPECT_FALSE(app->CursorVisible());
     EXPECT_FALSE(app->_cursor->IsVisible());
     Cast* first = Stage()->GetCast();
-    auto* other = new Cast(Stage(), nullptr);
+    auto* other = new Cast(Stage());
     Stage()->SetCast(other);
     Stage()->DoIt();
     app->ShowCursor();

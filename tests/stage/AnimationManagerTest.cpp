@@ -253,7 +253,7 @@ TEST_F(AnimationManagerTest, ACastSwitchTakesEffectAtTheNextFrameAndRepaintsEver
     stage.DoIt();
     EXPECT_TRUE(stage.sent.empty());
 
-    Cast* second = new Cast(&stage, stage.GetFadeCanvas());
+    Cast* second = new Cast(&stage);
     stage.SetCast(second);
     EXPECT_EQ(stage.GetCast(), first);
     stage.DoIt();

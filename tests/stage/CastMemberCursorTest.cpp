@@ -331,7 +331,7 @@ TEST_F(CastMemberCursorTest, ShutsDownInEitherOrderWithoutTouchingWhatIsGone)
     const std::vector<Case> cases = {
         {"the cast first, then the cursor",
          [&] {
-             Cast* cast = new Cast(_stage.get(), _stage->GetFadeCanvas());
+             Cast* cast = new Cast(_stage.get());
              CastMemberCursor* cursor = MakeCursor(cast);
              cursor->Move(60, 60, false);
              frameOf(cast);
@@ -341,7 +341,7 @@ TEST_F(CastMemberCursorTest, ShutsDownInEitherOrderWithoutTouchingWhatIsGone)
          }},
         {"the cursor first, then the cast",
          [&] {
-             Cast* cast = new Cast(_stage.get(), _stage->GetFadeCanvas());
+             Cast* cast = new Cast(_stage.get());
              CastMemberCursor* cursor = MakeCursor(cast);
              cursor->Move(60, 60, false);
              frameOf(cast);
@@ -362,7 +362,7 @@ TEST_F(CastMemberCursorTest, ShutsDownInEitherOrderWithoutTouchingWhatIsGone)
          }},
         {"a second cursor takes the slot, then the cast goes",
          [&] {
-             Cast* cast = new Cast(_stage.get(), _stage->GetFadeCanvas());
+             Cast* cast = new Cast(_stage.get());
              CastMemberCursor* first = MakeCursor(cast);
              CastMemberCursor* second = MakeCursor(cast);
              EXPECT_EQ(cast->GetCursor(), second);
@@ -374,7 +374,7 @@ TEST_F(CastMemberCursorTest, ShutsDownInEitherOrderWithoutTouchingWhatIsGone)
          }},
         {"moved to another cast, then the old one goes",
          [&] {
-             Cast* cast = new Cast(_stage.get(), _stage->GetFadeCanvas());
+             Cast* cast = new Cast(_stage.get());
              CastMemberCursor* cursor = MakeCursor(cast);
              cursor->SetCast(_cast);
              EXPECT_EQ(cast->GetCursor(), nullptr);
@@ -388,7 +388,7 @@ TEST_F(CastMemberCursorTest, ShutsDownInEitherOrderWithoutTouchingWhatIsGone)
          }},
         {"taken out of its cast, then both go",
          [&] {
-             Cast* cast = new Cast(_stage.get(), _stage->GetFadeCanvas());
+             Cast* cast = new Cast(_stage.get());
              CastMemberCursor* cursor = MakeCursor(cast);
              cursor->SetCast(nullptr);
              EXPECT_EQ(cast->GetCursor(), nullptr);

@@ -535,10 +535,6 @@ TEST_F(CastPaintTest, MasterAlphaIsKeptWithinRange)
 
 TEST_F(CastPaintTest, FadeCanvasIsOpaqueBlackAtTheAlphaItIsMadeFor)
 {
-    Canvas* own = stage->GetFadeCanvas();
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->GetSurface()->format->alpha, 0) << "full brightness at the start";
-
     for (auto [alpha, surfaceAlpha] : {std::pair{255, 0}, {100, 155}, {0, 255}, {300, 0}, {-20, 255}}) {
         std::unique_ptr<Canvas> fade(stage->CreateFadeCanvas(alpha));
         ASSERT_NE(fade, nullptr);
@@ -572,7 +568,7 @@ TEST_F(CastPaintTest, FadeColourHoldsForEveryCastOnTheFadeCanvas)
     EXPECT_TRUE(Near(At(10, 10), Faded(Black, 128, Red)));
 
     Cast* first = cast;
-    Cast* second = new Cast(stage.get(), stage->GetFadeCanvas());
+    Cast* second = new Cast(stage.get());
     second->SetBackground(black);
     stage->SetCast(second);
     Frame();
@@ -581,6 +577,74 @@ TEST_F(CastPaintTest, FadeColourHoldsForEveryCastOnTheFadeCanvas)
     EXPECT_TRUE(Near(At(10, 10), Faded(Black, 100, Red)));
     delete first;
     cast = second;
+}
+
+// A full screen of pixels is held only while the overlay shows; made again, it has the colour
+// and strength of the one that was freed, so the fade looks the same.
+TEST_F(CastPaintTest, TheFadeCanvasIsHeldOnlyWhileTheOverlayShowsAndIsRemadeAlike)
+{
+    cast->SetBackground(Plain(Grey));
+    Box(100, 100, 80, 80, 5, Blue);
+    Frame();
+    EXPECT_EQ(stage->GetFadeCanvas(), nullptr) << "full brightness needs no overlay";
+
+    stage->SetFadeColor(Red);
+    EXPECT_EQ(stage->GetFadeCanvas(), nullptr) << "the colour waits for the next overlay";
+    std::vector<Color> first;
+    for (int round = 0; round < 2; ++round) {
+        stage->SetMasterAlpha(100);
+        Canvas* fade = stage->GetFadeCanvas();
+        ASSERT_NE(fade, nullptr) << "round " << round;
+        EXPECT_EQ(fade->GetSurface()->format->alpha, 155) << "round " << round;
+        EXPECT_TRUE(Near(PixelAt(fade->GetSurface(), 400, 300), Red)) << "round " << round;
+        Frame();
+        std::vector<Color> seen{At(10, 10), At(140, 140)};
+        EXPECT_TRUE(Near(seen[0], Faded(Grey, 100, Red))) << "round " << round;
+        EXPECT_TRUE(Near(seen[1], Faded(Blue, 100, Red))) << "round " << round;
+        if (round == 0) {
+            first = seen;
+        } else {
+            EXPECT_EQ(seen[0], first[0]);
+            EXPECT_EQ(seen[1], first[1]);
+        }
+
+        stage->SetMasterAlpha(255);
+        EXPECT_EQ(stage->GetFadeCanvas(), nullptr) << "round " << round;
+        Frame();
+        EXPECT_TRUE(Near(At(10, 10), Grey));
+        EXPECT_TRUE(Near(At(140, 140), Blue));
+    }
+}
+
+// A cast left faded while another is shown gives the canvas back, and when it is shown again it
+// is laid over as it was: same colour, same strength.
+TEST_F(CastPaintTest, ACastLeftFadedLetsGoOfTheCanvasUntilItIsShownAgain)
+{
+    Image* black = Plain(Black);
+    cast->SetBackground(black);
+    stage->SetFadeColor(White);
+    stage->SetMasterAlpha(100);
+    Frame();
+    const Color faded = At(10, 10);
+    EXPECT_TRUE(Near(faded, Faded(Black, 100, White)));
+
+    Cast* first = cast;
+    Cast* second = new Cast(stage.get());
+    second->SetBackground(black);
+    stage->SetCast(second);
+    Frame();
+    stage->SetMasterAlpha(255);
+    Frame();
+    EXPECT_TRUE(first->FadeActive());
+    EXPECT_FALSE(second->FadeActive());
+    EXPECT_EQ(stage->GetFadeCanvas(), nullptr);
+    EXPECT_TRUE(Near(At(10, 10), Black));
+
+    stage->SetCast(first);
+    Frame();
+    ASSERT_NE(stage->GetFadeCanvas(), nullptr);
+    EXPECT_EQ(At(10, 10), faded);
+    delete second;
 }
 
 class CastLowDetailTest : public CastPaintTest, public ::testing::WithParamInterface<int> {};

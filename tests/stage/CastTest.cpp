@@ -150,7 +150,7 @@ TEST_F(CastTest, AMemberRemovedAndDeletedInTheSameFrameIsNotToldLater)
     _stage->DoIt();
 
     // A member that went to another cast: the first cast no longer knows it.
-    Cast other(_stage.get(), _stage->GetFadeCanvas());
+    Cast other(_stage.get());
     BoxMember* moved = new BoxMember(_cast, 0, 0, 10, 10, 2, Color(1, 1, 1));
     moved->SetCast(&other);
     EXPECT_FALSE(_cast->Contains(moved));
@@ -162,7 +162,7 @@ TEST_F(CastTest, AMemberRemovedWithoutDeletionMayOutliveItsCast)
 {
     BoxMember* survivor = nullptr;
     {
-        Cast scene(_stage.get(), _stage->GetFadeCanvas());
+        Cast scene(_stage.get());
         survivor = new BoxMember(&scene, 0, 0, 10, 10, 2, Color(1, 1, 1));
         new BoxMember(&scene, 0, 0, 10, 10, 2, Color(1, 1, 1));
         scene.Remove(survivor, false);

@@ -1219,7 +1219,7 @@ TEST_F(StageInputTest, ACastSwitchEndsTheHoverAndDropsWhatWasQueued)
     _stage->DoIt();
     ASSERT_EQ(Only("h hover"), Log{"h hover 120,120"});
     _log.clear();
-    Cast other(_stage.get(), _stage->GetFadeCanvas());
+    Cast other(_stage.get());
     other.SetInputCatcher(&_catcher);
     _stage->MouseDown(120, 120, 1);
     _stage->SetCast(&other);
