@@ -27,7 +27,7 @@ ConfigFileDialogResizable::ConfigFileDialogResizable(const std::string& file, Co
     _background.Load(this, "background");
     _openAnim.Load(this, "openanim");
     LoadDefaultTextOptions();
-    LoadButtons("layout");
+    // The layout's buttons wait for the first dialog that asks for them (GetButtons).
 }
 
 ConfigFileDialogResizable::~ConfigFileDialogResizable()
@@ -89,8 +89,17 @@ void ConfigFileDialogResizable::UnloadButtons()
     _buttons.clear();
 }
 
+const std::vector<ConfigButtonRecord*>& ConfigFileDialogResizable::GetButtons()
+{
+    if (!_buttonsLoaded) {
+        LoadButtons("layout");
+    }
+    return _buttons;
+}
+
 void ConfigFileDialogResizable::LoadButtons(const std::string& requested)
 {
+    FirstLateLoad(_buttonsLoaded);
     UnloadButtons();
     const std::string section = ToInt(Value(requested, "button1id", 0.0, true)) == 0 ? "layout" : requested;
     for (int n = 1; n <= MaxButtons; ++n) {

@@ -35,7 +35,8 @@ public:
     Font* GetFont() { return _font; }
     ControlBackground& GetBackground() { return _background; }
     ControlAnimation& GetOpenAnim() { return _openAnim; }
-    const std::vector<ConfigButtonRecord*>& GetButtons() const { return _buttons; }
+    // The buttons of the last LoadButtons; the layout's are decoded on the first ask.
+    const std::vector<ConfigButtonRecord*>& GetButtons();
 
     int GetButtonSpaceBetween() const { return _buttonSpaceBetween; }
     int GetJustify() const { return _justify; }
@@ -60,4 +61,5 @@ private:
     int _xOffset = 0;
     int _orientation = 2;
     std::vector<ConfigButtonRecord*> _buttons;
+    bool _buttonsLoaded = false;
 };

@@ -49,6 +49,26 @@ Image* Control::NewImage(ConfigFile* file, Image* old, const std::string& sectio
     return image;
 }
 
+bool Control::DeferImage(ConfigFile* file, const std::string& section)
+{
+    const bool named = file && !file->Value(section, "img", std::string(), true).Text().empty();
+    if (named) {
+        _lateFile = file;
+        _lateSection = section;
+    }
+    return named;
+}
+
+Image* Control::LateImage(Image* current)
+{
+    if (!_lateFile) {
+        return current;
+    }
+    ConfigFile* file = _lateFile;
+    _lateFile = nullptr;
+    return NewImage(file, current, _lateSection, "img", false, 1, 1);
+}
+
 Font* Control::NewFont(ConfigFile* file, Font* old, const std::string& section, const std::string& fontKey,
                        const std::string& sizeKey, const std::string& styleKey)
 {

@@ -39,6 +39,13 @@ public:
     virtual Font* NewFont(ConfigFile* file, Font* old, const std::string& section, const std::string& fontKey,
                           const std::string& sizeKey, const std::string& styleKey);
 
+    // True when the section names an "img". The image is decoded by the first LateImage, when a
+    // dialog first shows it: a screen's dialogs may never open. The file must outlive the control
+    // (it is the reader the control belongs to).
+    bool DeferImage(ConfigFile* file, const std::string& section);
+    // The deferred image decoded over current (see NewImage) the first time, current after.
+    Image* LateImage(Image* current);
+
     // Remembers the item (null too) and gives it the control's pin.
     void SetItem(DialogItem* item);
     // The item of the last AddTo, null before; valid while that dialog lives.
@@ -59,4 +66,9 @@ protected:
     int _id = 0;
     int _pin = 0;
     DialogItem* _item = nullptr;
+
+private:
+    // Where the image still to be decoded is named; null once it was.
+    ConfigFile* _lateFile = nullptr;
+    std::string _lateSection;
 };

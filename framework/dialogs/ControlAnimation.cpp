@@ -28,7 +28,7 @@ bool ControlAnimation::Load(ConfigFile* file, const std::string& section)
     if (!Control::Load(file, section)) {
         return false;
     }
-    _image = NewImage(file, _image, TimingSection, "img", false, 1, 1);
+    const bool named = DeferImage(file, TimingSection);
     using namespace layout_bounds;
     _frames = file->IntInRange(TimingSection, "frames", _frames, 0, MaxFrames);
     _speed = file->IntInRange(TimingSection, "speed", _speed, 0, MaxStepMs);
@@ -38,7 +38,13 @@ bool ControlAnimation::Load(ConfigFile* file, const std::string& section)
         Warn(file->GetFileName() + " " + TimingSection + ": frames " + std::to_string(_frames) + ", speed " +
              std::to_string(_speed) + ", loops " + std::to_string(_loops) + " give no steps, the animation stands");
     }
-    return _image != nullptr;
+    return named || _image != nullptr;
+}
+
+Image* ControlAnimation::GetImage()
+{
+    _image = LateImage(_image);
+    return _image;
 }
 
 void ControlAnimation::AddTo(CastMemberDialog* dialog)
@@ -46,7 +52,7 @@ void ControlAnimation::AddTo(CastMemberDialog* dialog)
     if (!dialog) {
         return;
     }
-    SetItem(dialog->AddImage(_image, _position.x, _position.y, _frames, 0, true));
+    SetItem(dialog->AddImage(GetImage(), _position.x, _position.y, _frames, 0, true));
     _running = true;
     _frame = 0;
     _loopCount = 0;

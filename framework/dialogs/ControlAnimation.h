@@ -13,7 +13,7 @@ public:
     ControlAnimation();
     ~ControlAnimation() override;
 
-    // True when it has an image.
+    // True when the section "openanim" names an image, which is decoded on the first GetImage.
     bool Load(ConfigFile* file, const std::string& section) override;
     // Adds the image item and starts the animation at the time of the dialog's game clock.
     void AddTo(CastMemberDialog* dialog) override;
@@ -28,7 +28,8 @@ public:
     int GetSpeed() const { return _speed; }
     int GetLoops() const { return _loops; }
     const std::string& GetSound() const { return _sound; }
-    Image* GetImage() { return _image; }
+    // Null when none is named or it does not load.
+    Image* GetImage();
 
 private:
     // Frames, speed and loops below 1 give nothing to step through: such an animation stands

@@ -18,11 +18,7 @@ bool ControlBackground::Load(ConfigFile* file, const std::string& section)
     if (!Control::Load(file, section)) {
         return false;
     }
-    const bool named = !file->Value(section, "img", std::string(), true).Text().empty();
-    if (named) {
-        _pendingFile = file;
-        _pendingSection = section;
-    }
+    const bool named = DeferImage(file, section);
     using namespace layout_bounds;
     _minSize = file->PointInRange(section, "minsize", _minSize, ScreenLow, ScreenHigh);
     _shadow = file->PointInRange(section, "shadow", _shadow, ShadowLow, ShadowHigh);
@@ -32,11 +28,7 @@ bool ControlBackground::Load(ConfigFile* file, const std::string& section)
 
 Image* ControlBackground::GetImage()
 {
-    if (_pendingFile) {
-        ConfigFile* file = _pendingFile;
-        _pendingFile = nullptr;
-        _image = NewImage(file, _image, _pendingSection, "img", false, 1, 1);
-    }
+    _image = LateImage(_image);
     return _image;
 }
 

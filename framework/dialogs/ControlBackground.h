@@ -26,9 +26,6 @@ public:
 
 private:
     Image* _image = nullptr;
-    // Where the image still to be decoded is named; null once it was.
-    ConfigFile* _pendingFile = nullptr;
-    std::string _pendingSection;
     Point _shadow{7, 7};
     int _fadeTime = -1;
     Point _minSize{60, 20};

@@ -15,8 +15,13 @@ bool ControlButton::Load(ConfigFile* file, const std::string& section)
     if (!Control::Load(file, section)) {
         return false;
     }
-    _image = NewImage(file, _image, section, "img", false, 1, 1);
-    return _image != nullptr;
+    return DeferImage(file, section) || _image != nullptr;
+}
+
+Image* ControlButton::GetImage()
+{
+    _image = LateImage(_image);
+    return _image;
 }
 
 void ControlButton::AddTo(CastMemberDialog* dialog)
@@ -30,5 +35,5 @@ void ControlButton::AddTo(CastMemberDialog* dialog, int id, int exit)
         return;
     }
     _id = id;
-    SetItem(dialog->AddButton(_image, _position.x, _position.y, id, exit));
+    SetItem(dialog->AddButton(GetImage(), _position.x, _position.y, id, exit));
 }

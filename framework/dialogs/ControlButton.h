@@ -12,13 +12,14 @@ public:
     ControlButton();
     ~ControlButton() override;
 
-    // True when it has an image.
+    // True when the section names an image, which is decoded on the first GetImage.
     bool Load(ConfigFile* file, const std::string& section) override;
     // With its own id, closing the dialog as Cancel.
     void AddTo(CastMemberDialog* dialog) override;
     virtual void AddTo(CastMemberDialog* dialog, int id, int exit);
 
-    Image* GetImage() { return _image; }
+    // Null when none is named or it does not load.
+    Image* GetImage();
 
 private:
     Image* _image = nullptr;

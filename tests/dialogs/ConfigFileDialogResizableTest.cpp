@@ -33,7 +33,7 @@ protected:
         WriteFile("layout.cfg", text);
         return std::make_unique<ConfigFileDialogResizable>("layout.cfg", nullptr, false);
     }
-    std::vector<int> Ids(const ConfigFileDialogResizable& reader)
+    std::vector<int> Ids(ConfigFileDialogResizable& reader)
     {
         std::vector<int> out;
         for (const ConfigButtonRecord* record : reader.GetButtons()) {
@@ -84,6 +84,33 @@ TEST_F(ConfigFileDialogResizableTest, ButtonsAreReadInFileOrderWithTheirFlags)
     ASSERT_NE(first->image, nullptr);
     EXPECT_EQ(first->image->GetW(), 200);
     EXPECT_NE(first->image, third->image);
+}
+
+// The layout's buttons are decoded for the first dialog that asks, once; a text section loaded
+// before that keeps its own buttons.
+TEST_F(ConfigFileDialogResizableTest, TheLayoutsButtonsWaitForTheFirstAsk)
+{
+    std::string button = WriteStrip("button", 50, 20, {Red, Green, Blue, Yellow});
+    auto reader = Read("[layout]\nbutton1img=" + button + "\nbutton1id=4\n[own]\nbutton1img=" + _strip +
+                       "\nbutton1id=7\n");
+    // Replaced on disk after the read: the first ask decodes the file as it is then.
+    WriteStrip("button", 30, 20, {Red, Green, Blue, Yellow});
+    ASSERT_EQ(Ids(*reader), (std::vector<int>{4}));
+    const ConfigButtonRecord* first = reader->GetButtons()[0];
+    EXPECT_EQ(first->image->GetW(), 120);
+    EXPECT_EQ(reader->GetButtons()[0], first) << "decoded once";
+
+    auto own = Read("[layout]\nbutton1img=" + button + "\nbutton1id=4\n[own]\nbutton1img=" + _strip +
+                    "\nbutton1id=7\n");
+    own->LoadTextOptions("own");
+    EXPECT_EQ(Ids(*own), (std::vector<int>{7}));
+
+    // A button whose picture is gone by the first ask is left out, with a log line.
+    auto gone = Read("[layout]\nbutton1img=" + WriteStrip("gone", 8, 8, {Red}) + "\nbutton1id=4\n");
+    std::filesystem::remove("gone.bmp");
+    EXPECT_TRUE(gone->GetButtons().empty());
+    EXPECT_TRUE(DebugLogContains("button1img"));
+    EXPECT_TRUE(DebugLogContains("did not load; the button is left out"));
 }
 
 TEST_F(ConfigFileDialogResizableTest, TextSectionsTakeTheirOwnOptionsAndButtonsOrThoseOfTheLayout)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,10 +103,11 @@ TEST_F(ControlTest, AButtonFromItsSectionClosesTheDialogWithItsIdAndExit)
 
 TEST_F(ControlTest, AButtonWithoutAnImageAddsNothing)
 {
-    for (const char* section : {"[b]\npos=1,1\n", "[b]\nimg=gone.gif\n"}) {
+    // A named picture is looked at when the button is first shown: Load only says it is named.
+    for (auto [section, named] : {std::pair{"[b]\npos=1,1\n", false}, {"[b]\nimg=gone.gif\n", true}}) {
         SCOPED_TRACE(section);
         ControlButton button;
-        EXPECT_FALSE(button.Load(Layout(section), "b"));
+        EXPECT_EQ(button.Load(Layout(section), "b"), named);
         CastMemberDialog* dialog = NewDialog();
         button.AddTo(dialog);
         EXPECT_EQ(button.GetItem(), nullptr);
@@ -112,28 +115,49 @@ TEST_F(ControlTest, AButtonWithoutAnImageAddsNothing)
     }
 }
 
-TEST_F(ControlTest, TheBackgroundIsDecodedWhenADialogFirstAsksForIt)
+// A layout's pictures wait for the first dialog that shows them: a screen's dialogs may never open.
+TEST_F(ControlTest, AControlsPictureIsDecodedWhenADialogFirstAsksForIt)
 {
-    std::string back = WriteStrip("back", 50, 30, {Blue});
-    ConfigFile* file = Layout("[bg]\nimg=" + back + "\n[gone]\nimg=" + WriteStrip("gone", 8, 8, {Red}) + "\n");
-    ControlBackground background;
-    ASSERT_TRUE(background.Load(file, "bg"));
-    // Replaced on disk after the read: what the first dialog shows is the file as it is then.
-    std::string moved = WriteStrip("back", 50, 30, {Green});
-    ASSERT_EQ(moved, back);
-    Image* image = background.GetImage();
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetW(), 50);
-    const Color shown = image->GetCanvas()->GetPixel(10, 10);
-    EXPECT_TRUE(shown.g > 150 && shown.b < 60) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
-    EXPECT_EQ(background.GetImage(), image) << "decoded once";
+    struct Case {
+        const char* name;
+        // The animation takes its picture from "openanim" whatever its own section.
+        const char* section;
+        std::function<Control*()> make;
+        std::function<Image*(Control&)> image;
+    };
+    const std::vector<Case> cases{
+        {"background", "bg", [] { return new ControlBackground; },
+         [](Control& c) { return static_cast<ControlBackground&>(c).GetImage(); }},
+        {"button", "bt", [] { return new ControlButton; },
+         [](Control& c) { return static_cast<ControlButton&>(c).GetImage(); }},
+        {"animation", "openanim", [] { return new ControlAnimation; },
+         [](Control& c) { return static_cast<ControlAnimation&>(c).GetImage(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string section = c.section;
+        std::string back = WriteStrip("back", 50, 30, {Blue});
+        ConfigFile* file = Layout("[" + section + "]\nimg=" + back + "\n");
+        std::unique_ptr<Control> control(c.make());
+        ASSERT_TRUE(control->Load(file, section));
+        // Replaced on disk after the read: what the first dialog shows is the file as it is then.
+        std::string moved = WriteStrip("back", 50, 30, {Green});
+        ASSERT_EQ(moved, back);
+        Image* image = c.image(*control);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetW(), 50);
+        const Color shown = image->GetCanvas()->GetPixel(10, 10);
+        EXPECT_TRUE(shown.g > 150 && shown.b < 60) << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+        EXPECT_EQ(c.image(*control), image) << "decoded once";
 
-    // A picture that is gone by its first showing is a missing one: logged, and no image.
-    ControlBackground late;
-    ASSERT_TRUE(late.Load(file, "gone"));
-    std::filesystem::remove("gone.bmp");
-    EXPECT_EQ(late.GetImage(), nullptr);
-    EXPECT_TRUE(DebugLogContains("gone/img names an image that does not load"));
+        // A picture that is gone by its first showing is a missing one: logged, and no image.
+        ConfigFile* goneFile = Layout("[" + section + "]\nimg=" + WriteStrip("gone", 8, 8, {Red}) + "\n");
+        std::unique_ptr<Control> late(c.make());
+        ASSERT_TRUE(late->Load(goneFile, section));
+        std::filesystem::remove("gone.bmp");
+        EXPECT_EQ(c.image(*late), nullptr);
+        EXPECT_TRUE(DebugLogContains(section + "/img names an image that does not load"));
+    }
 }
 
 TEST_F(ControlTest, TheBackgroundGivesTheDialogItsShadowAndFadesAndAddsNoItem)
