@@ -252,6 +252,12 @@ void OrvanScript::DestroyGame()
     _hintItemA = _hintItemB = _tutorialItemA = _tutorialItemB = nullptr;
     if (_gameCast) {
         _gameCast->DestroyCastMembers();
+        // What the board and the screens let go of waits for the end of a frame of the game cast,
+        // which is off the stage from the leave until the next game: it goes now.
+        AnimationManager* stage = _gameCast->GetAnimationManager();
+        if (stage && stage->GetCast() != _gameCast) {
+            _gameCast->EndAnimationCycle();
+        }
     }
     delete _highScores;
     _highScores = nullptr;

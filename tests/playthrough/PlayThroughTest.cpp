@@ -14,6 +14,7 @@
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/shell/ShellDialogId.h"
 #include "game/board/GameBoard.h"
+#include "game/board/Item.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"
 #include "game/flow/OrvanScript.h"
@@ -172,7 +173,15 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == 0; }, 5000)) << Seen(game);
 
-    // Back to the main menu through the game's menu, then quit from there.
+    // Back to the main menu through the game's menu, then quit from there. The board's gems and
+    // cells are gone once the menu is back: no screen shows them any more.
+    ASSERT_NE(game.Script()->_board, nullptr);
+    ASSERT_NE(game.Script()->_board->GetItem(0, 0), nullptr);
+    ASSERT_NE(game.Script()->_board->GetSpace(0, 0), nullptr);
+    const int gem = game.Script()->_board->GetItem(0, 0)->GetSerial();
+    const int cell = game.Script()->_board->GetSpace(0, 0)->GetSerial();
+    ASSERT_NE(Debug::ObjectName(gem), "");
+    ASSERT_NE(Debug::ObjectName(cell), "");
     ASSERT_NE(game.Button(OrvanScript::MenuButtonId), nullptr);
     game.ClickMember(game.Button(OrvanScript::MenuButtonId));
     ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) << Seen(game);
@@ -186,6 +195,8 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     ExpectNoKeyColour(game, "the box that asks before leaving the board");
     game.Press(SDLK_RETURN, KMOD_NONE, '\r');
     ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 60000)) << Seen(game);
+    EXPECT_EQ(Debug::ObjectName(gem), "") << "a gem of the board left";
+    EXPECT_EQ(Debug::ObjectName(cell), "") << "a cell of the board left";
     ASSERT_NE(game.Button(MenuButtonQuit), nullptr);
     game.ClickMember(game.Button(MenuButtonQuit));
     EXPECT_TRUE(game.RunUntil([&] { return !game.Running(); }, 30000)) << Seen(game);
