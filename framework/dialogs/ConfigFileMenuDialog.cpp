@@ -65,15 +65,21 @@ void ConfigFileMenuDialog::LoadPictures()
 
 ConfigFileMenuDialog::~ConfigFileMenuDialog()
 {
+    UnloadPictures();
+}
+
+void ConfigFileMenuDialog::UnloadPictures()
+{
     for (ConfigButtonRecord* record : _buttons) {
         delete record->image;
         delete record;
     }
     _buttons.clear();
-    delete _imgTop;
-    delete _imgMid;
-    delete _imgBottom;
-    delete _animImage;
+    for (Image** image : {&_imgTop, &_imgMid, &_imgBottom, &_animImage}) {
+        delete *image;
+        *image = nullptr;
+    }
+    _picturesLoaded = false;
 }
 
 // Null for an empty entry, and for a picture that gave no pixels: a piece of size 0 would

@@ -26,6 +26,9 @@ public:
     // opens with this layout (null and none until then): a game may never open its menu. Later
     // calls do nothing.
     void LoadPictures();
+    // Gives the pictures back when no menu of this layout is left; the next LoadPictures
+    // decodes them again.
+    void UnloadPictures();
     bool PicturesLoaded() const { return _picturesLoaded; }
 
     Image* _imgTop = nullptr;

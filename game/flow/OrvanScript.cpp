@@ -257,6 +257,10 @@ void OrvanScript::DestroyGame()
         AnimationManager* stage = _gameCast->GetAnimationManager();
         if (stage && stage->GetCast() != _gameCast) {
             _gameCast->EndAnimationCycle();
+            // The in-game menu went with them: its pictures wait for the next game's first menu.
+            if (_menuDialogConfig) {
+                _menuDialogConfig->UnloadPictures();
+            }
         }
     }
     delete _highScores;

@@ -152,6 +152,19 @@ TEST_F(MenuDialogTest, TheReaderTakesItsDefaultsAndKeepsEveryButtonWithAPicture)
     EXPECT_EQ(layout->_buttons[1]->id, 4);
     EXPECT_FALSE(layout->_buttons[1]->esc);
     EXPECT_TRUE(DebugLogContains("image missing.gif not loaded"));
+
+    // Given back when no menu is left, and decoded again, alike, for the next menu.
+    layout->UnloadPictures();
+    EXPECT_FALSE(layout->PicturesLoaded());
+    EXPECT_EQ(layout->_animImage, nullptr);
+    EXPECT_TRUE(layout->_buttons.empty());
+    delete NewMenu(layout);
+    EXPECT_TRUE(layout->PicturesLoaded());
+    ASSERT_NE(layout->_animImage, nullptr);
+    EXPECT_EQ(layout->_animImage->GetW(), 160);
+    ASSERT_EQ(layout->_buttons.size(), 2u);
+    EXPECT_EQ(layout->_buttons[0]->id, 7);
+    EXPECT_EQ(layout->_buttons[1]->id, 4);
 }
 
 TEST_F(MenuDialogTest, AHugeMaxButtonsIsBoundedAndSaidSo)

@@ -2,14 +2,18 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "framework/runtime/Timer.h"
 #include "framework/shell/OptionsDialog.h"
 #include "framework/shell/RulesDialog.h"
 #include "framework/shell/ShellDialogId.h"
 #include "framework/stage/AnimationManager.h"
+#include "framework/dialogs/ConfigFileMenuDialog.h"
 #include "game/board/GameBoard.h"
+#include "game/flow/OrvanApp.h"
 #include "tests/playthrough/SavedGame.h"
+#include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 
 using game_driver::GameDriver;
@@ -87,3 +91,57 @@ INSTANTIATE_TEST_SUITE_P(EveryDialogOfTheGameMenu, InGameDialogs, testing::Value
                          [](const testing::TestParamInfo<MenuDialogCase>& info) {
                              return saved_game::CaseName(info.param.name);
                          });
+
+namespace {
+
+// The in-game menu opened over the round and left to settle; its pixels as shown.
+std::vector<Color> OpenGameMenu(GameDriver& game)
+{
+    game.ClickMember(game.Button(OrvanScript::MenuButtonId));
+    if (!game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdGameMenu; }, 5000)) {
+        return {};
+    }
+    game.Run(1000);
+    CastMember* menu = game.Dialog();
+    SDL_Surface* screen = game.App()->_animationManager->GetSurface();
+    std::vector<Color> pixels;
+    for (int y = menu->GetY(); y < menu->GetY() + menu->GetH(); y += 2) {
+        for (int x = menu->GetX(); x < menu->GetX() + menu->GetW(); x += 2) {
+            pixels.push_back(testing_support::PixelAt(screen, x, y));
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+// The in-game menu's pictures are given back when the game is left; the next game's menu,
+// decoded again, looks the same.
+TEST(InGameMenu, TheNextGamesMenuLooksLikeTheFirstOnceItsPicturesWereGivenBack)
+{
+    constexpr int MainMenuEntry = 1;
+    GameDriver game(testing_support::TestDir() + "/game");
+    game_driver::WriteReturningPlayer(game, 1, 2, 1, 3);
+    ASSERT_TRUE(saved_game::StartFromTheMenu(game)) << Seen(game);
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    const std::vector<Color> first = OpenGameMenu(game);
+    ASSERT_FALSE(first.empty()) << Seen(game);
+
+    game.ClickItem(game.Dialog(), game.Item(MainMenuEntry));
+    ASSERT_TRUE(game.RunUntil([&] { return game.DialogId() == OrvanScript::DialogIdReturnToMenu; }, 5000))
+        << Seen(game);
+    game.Run(1000);
+    game.Press(SDLK_RETURN, KMOD_NONE, '\r');
+    ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 60000)) << Seen(game);
+    EXPECT_FALSE(game.Script()->_menuDialogConfig->PicturesLoaded());
+
+    game.Script()->ButtonClicked(MenuButtonStartFirst, 1);
+    ASSERT_TRUE(game.RunUntil([&] { return Playing(game); }, 120000)) << Seen(game);
+    const std::vector<Color> second = OpenGameMenu(game);
+    ASSERT_EQ(second.size(), first.size()) << Seen(game);
+    size_t differing = 0;
+    for (size_t n = 0; n < first.size(); ++n) {
+        differing += first[n] == second[n] ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0u) << "of " << first.size() << " pixels of the menu";
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/runtime/ConfigFile.h"
+#include "framework/dialogs/ConfigFileMenuDialog.h"
 #include "framework/shell/AppScript.h"
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/HighScores.h"
@@ -197,6 +198,7 @@ TEST(PlayThrough, AFirstRunGoesFromTheSplashThroughTheMenuAndANewPlayerToAGameAn
     ASSERT_TRUE(game.RunUntil([&] { return game.State() == AppStateMenuReady; }, 60000)) << Seen(game);
     EXPECT_EQ(Debug::ObjectName(gem), "") << "a gem of the board left";
     EXPECT_EQ(Debug::ObjectName(cell), "") << "a cell of the board left";
+    EXPECT_FALSE(game.Script()->_menuDialogConfig->PicturesLoaded()) << "the in-game menu's pictures are kept";
     ASSERT_NE(game.Button(MenuButtonQuit), nullptr);
     game.ClickMember(game.Button(MenuButtonQuit));
     EXPECT_TRUE(game.RunUntil([&] { return !game.Running(); }, 30000)) << Seen(game);
