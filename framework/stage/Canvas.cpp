@@ -62,6 +62,78 @@ SDL_Surface* ConvertTo32(SDL_Surface* s)
     return converted;
 }
 
+bool EightBitChannels(const SDL_PixelFormat* f)
+{
+    return f->BytesPerPixel == 4 && !f->palette && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+}
+
+// The form a picture with its own alpha is drawn from: the colour masks of the surface the
+// stage paints into, alpha in the byte they leave. A file keeps its own byte order (a PNG
+// decodes with red in the low byte), which no blend but SDL's generic one accepts.
+bool AlphaDrawFormat(Uint32 masks[4])
+{
+    SDL_PixelFormat paint;
+    if (Canvas::GetDefaultPixelFormat(paint) && EightBitChannels(&paint)) {
+        masks[0] = paint.Rmask;
+        masks[1] = paint.Gmask;
+        masks[2] = paint.Bmask;
+    } else {
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+    }
+    masks[3] = ~(masks[0] | masks[1] | masks[2]);
+    return masks[3] == 0xFF000000 || masks[3] == 0x000000FF || masks[3] == 0x0000FF00 || masks[3] == 0x00FF0000;
+}
+
+// Moves the channels of a 32-bit picture with alpha into the draw format, byte for byte (SDL's
+// own conversion goes through its blend setup, which differs between runtimes), and frees the
+// loaded surface: one decoded copy stays. A picture already in that form, or one that cannot be
+// converted, is kept as it is.
+SDL_Surface* ToAlphaDrawFormat(SDL_Surface* s)
+{
+    if (!s || !s->format->Amask || !EightBitChannels(s->format) || s->format->Aloss != 0) {
+        return s;
+    }
+    Uint32 masks[4];
+    const SDL_PixelFormat* f = s->format;
+    if (!AlphaDrawFormat(masks) ||
+        (f->Rmask == masks[0] && f->Gmask == masks[1] && f->Bmask == masks[2] && f->Amask == masks[3])) {
+        return s;
+    }
+    SDL_Surface* converted =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, masks[0], masks[1], masks[2], masks[3]);
+    if (!converted) {
+        return s;
+    }
+    {
+        pixels::SurfaceLock from(s);
+        pixels::SurfaceLock to(converted);
+        if (!from.Ok() || !to.Ok()) {
+            SDL_FreeSurface(converted);
+            return s;
+        }
+        const SDL_PixelFormat* t = converted->format;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* in = pixels::Row32(s, y);
+            Uint32* out = pixels::Row32(converted, y);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 p = in[x];
+                out[x] = ((p & f->Rmask) >> f->Rshift) << t->Rshift | ((p & f->Gmask) >> f->Gshift) << t->Gshift |
+                         ((p & f->Bmask) >> f->Bshift) << t->Bshift | ((p & f->Amask) >> f->Ashift) << t->Ashift;
+            }
+        }
+    }
+    if (s->flags & SDL_SRCCOLORKEY) {
+        Uint8 r, g, b;
+        SDL_GetRGB(f->colorkey, s->format, &r, &g, &b);
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, r, g, b));
+    }
+    SDL_SetAlpha(converted, s->flags & SDL_SRCALPHA, f->alpha);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
 } // namespace
 
 Canvas::Canvas(SDL_Surface* surface) : Debug("Canvas")
@@ -78,7 +150,7 @@ Canvas::Canvas(const std::string& file, SDL_PixelFormat* fmt) : Debug("Canvas")
     }
     SDL_Surface* s = nullptr;
     if (IsKeepFileFormat(fmt)) {
-        s = ConvertTo32(LoadImgToSurface(file));
+        s = ToAlphaDrawFormat(ConvertTo32(LoadImgToSurface(file)));
     } else if (fmt) {
         s = LoadImgCompatibleToSurface(file, fmt);
     } else {

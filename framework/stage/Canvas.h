@@ -17,8 +17,10 @@
 class FRAMEWORK_API Canvas : public Debug {
 public:
     explicit Canvas(SDL_Surface* surface = nullptr);
-    // fmt: KeepFileFormat() keeps the file's own format (converted to 32 bits when it has
-    // fewer), a format converts to it, null converts to the default format when one is set.
+    // fmt: KeepFileFormat() keeps the file's own pixels (converted to 32 bits when it has
+    // fewer; a picture with alpha takes the default format's colour order, alpha in the byte
+    // left over, the form the stage blends from), a format converts to it, null converts to
+    // the default format when one is set.
     Canvas(const std::string& file, SDL_PixelFormat* fmt);
     // A software surface in fmt, or in the default format when fmt is null.
     Canvas(int w, int h, SDL_PixelFormat* fmt);

@@ -236,6 +236,31 @@ __attribute__((target("avx512bw"))) void BlendRowAvx512(const Uint32* in, Uint32
 
 using RowBlend = void (*)(const Uint32* in, Uint32* out, int n, Mode mode, Uint32 surfaceAlpha);
 
+// A keyed opaque source under a surface alpha: SDL's keyed blend skips pixels equal to the key
+// (the whole pixel, the unused byte too) and rounds otherwise, d + ((s - d) * a + 255 >> 8) in
+// unsigned arithmetic, so a channel that falls carries a bit past blue into the top byte, which
+// it writes as the destination's alpha, full, or nothing.
+void BlendRowKeyed(const Uint32* in, Uint32* out, int n, Uint32 surfaceAlpha, Uint32 key, Uint32 top)
+{
+    if (surfaceAlpha == 0) {
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const Uint32 p = in[i];
+        if (p == key) {
+            continue;
+        }
+        const Uint32 d = out[i];
+        Uint32 channel[3];
+        for (int c = 0; c < 3; ++c) {
+            const Uint32 sc = (p >> (16 - 8 * c)) & 0xFF;
+            const Uint32 dc = (d >> (16 - 8 * c)) & 0xFF;
+            channel[c] = (((sc - dc) * surfaceAlpha + 255) >> 8) + dc;
+        }
+        out[i] = (channel[0] << 16) | (channel[1] << 8) | channel[2] | top;
+    }
+}
+
 // The widest rows first; the narrower ones finish their tails.
 std::vector<RowBlend> Kernels()
 {
@@ -271,11 +296,14 @@ bool IsStageFormat(const SDL_PixelFormat* f)
            f->Bmask == 0x000000FF && (f->Amask == 0 || f->Amask == TopMask);
 }
 
-// The four pairings of source and destination format the blend serves.
-int Pairing(bool sourceAlpha, bool targetAlpha)
+// The pairings of source and destination format the blend serves, each with and without a
+// colour key on the source.
+int Pairing(bool sourceAlpha, bool targetAlpha, bool keyed)
 {
-    return (sourceAlpha ? 2 : 0) | (targetAlpha ? 1 : 0);
+    return (keyed ? 4 : 0) | (sourceAlpha ? 2 : 0) | (targetAlpha ? 1 : 0);
 }
+
+constexpr int Pairings = 8;
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -289,8 +317,9 @@ SDL_Surface* NewStageSurface(int w, int h, bool alpha)
 // Blits one strip of scrambled pixels through SDL and through each row loop and tells whether
 // every byte agrees. Each runtime blends its own way (the layer over SDL2 rounds differently and
 // treats the top byte otherwise), so the fast rows stand in only where they were seen to agree.
-// The strip's width leaves a tail to every loop.
-bool StripAgrees(bool sourceAlpha, bool targetAlpha, Uint32 surfaceAlpha, Uint32& seed)
+// The strip's width leaves a tail to every loop. A keyed strip holds its key in several
+// pixels, once with the unused byte set.
+bool StripAgrees(bool sourceAlpha, bool targetAlpha, bool keyed, Uint32 surfaceAlpha, Uint32& seed)
 {
     constexpr int W = 67;
     constexpr int H = 4;
@@ -316,14 +345,34 @@ bool StripAgrees(bool sourceAlpha, bool targetAlpha, Uint32 surfaceAlpha, Uint32
                 }
                 pixel = (pixel & RgbMask) | a << 24;
             }
+            if (keyed && x % 7 == 3) {
+                pixel = (pixel & TopMask) | 0x00C0FFEE;
+                if (!sourceAlpha && x != 3) {
+                    pixel &= RgbMask;
+                }
+            }
             s[x] = pixel;
             seed = seed * 1664525u + 1013904223u;
             d[x] = before[static_cast<size_t>(y) * W + x] = seed;
         }
     }
     SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(surfaceAlpha));
+    if (keyed) {
+        SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, 0x00C0FFEE);
+    }
     if (SDL_UpperBlit(src.get(), nullptr, viaSdl.get(), nullptr) != 0) {
         return false;
+    }
+    if (keyed && !sourceAlpha) {
+        std::vector<Uint32> rows = before;
+        for (int y = 0; y < H; ++y) {
+            Uint32* row = rows.data() + static_cast<size_t>(y) * W;
+            BlendRowKeyed(Row32(src.get(), y), row, W, surfaceAlpha, 0x00C0FFEE, targetAlpha ? TopMask : 0);
+            if (std::memcmp(Row32(viaSdl.get(), y), row, W * sizeof(Uint32)) != 0) {
+                return false;
+            }
+        }
+        return true;
     }
     const Mode mode = sourceAlpha ? Mode::PerPixel : Mode::Surface;
     for (RowBlend blend : Kernels()) {
@@ -339,15 +388,15 @@ bool StripAgrees(bool sourceAlpha, bool targetAlpha, Uint32 surfaceAlpha, Uint32
     return true;
 }
 
-bool PairingAgrees(bool sourceAlpha, bool targetAlpha)
+bool PairingAgrees(bool sourceAlpha, bool targetAlpha, bool keyed)
 {
     Uint32 seed = 0x2545F491u;
     for (Uint32 alpha = 0; alpha < 256; ++alpha) {
-        // An opaque surface at full alpha between equal formats is a plain copy, not blended here.
-        if (!sourceAlpha && !targetAlpha && alpha == 255) {
+        // An opaque surface at full alpha is a plain or keyed copy, not blended here.
+        if (!sourceAlpha && alpha == 255 && (keyed || !targetAlpha)) {
             continue;
         }
-        if (!StripAgrees(sourceAlpha, targetAlpha, alpha, seed)) {
+        if (!StripAgrees(sourceAlpha, targetAlpha, keyed, alpha, seed)) {
             return false;
         }
     }
@@ -355,15 +404,15 @@ bool PairingAgrees(bool sourceAlpha, bool targetAlpha)
 }
 
 struct Agreement {
-    bool pairing[4];
+    bool pairing[Pairings];
 };
 
 bool RuntimeAgrees(int pairing)
 {
     static const Agreement agreement = [] {
         Agreement a{};
-        for (int i = 0; i < 4; ++i) {
-            a.pairing[i] = PairingAgrees((i & 2) != 0, (i & 1) != 0);
+        for (int i = 0; i < Pairings; ++i) {
+            a.pairing[i] = PairingAgrees((i & 2) != 0, (i & 1) != 0, (i & 4) != 0);
         }
         return a;
     }();
@@ -380,7 +429,7 @@ bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     if (((src->flags | dst->flags) & (SDL_HWSURFACE | SDL_RLEACCEL)) || (src->flags & SDL_RLEACCELOK)) {
         return false;
     }
-    if (!(src->flags & SDL_SRCALPHA) || (src->flags & SDL_SRCCOLORKEY)) {
+    if (!(src->flags & SDL_SRCALPHA)) {
         return false;
     }
     if (!IsStageFormat(src->format) || !IsStageFormat(dst->format)) {
@@ -388,15 +437,27 @@ bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     }
     const bool sourceAlpha = src->format->Amask != 0;
     const bool targetAlpha = dst->format->Amask != 0;
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     const Uint32 surfaceAlpha = src->format->alpha;
-    if (!sourceAlpha && !targetAlpha && surfaceAlpha == SDL_ALPHA_OPAQUE) {
+    // Opaque at full alpha is no blend: a plain or a keyed copy.
+    if (!sourceAlpha && surfaceAlpha == SDL_ALPHA_OPAQUE && (keyed || !targetAlpha)) {
         return false;
     }
-    if (!RuntimeAgrees(Pairing(sourceAlpha, targetAlpha))) {
+    // Classic SDL blends a picture with its own alpha by that alpha alone, key or not; the
+    // layer over SDL2 keys it too, and its probe says so.
+    if (!RuntimeAgrees(Pairing(sourceAlpha, targetAlpha, keyed))) {
         return false;
     }
     BlitArea a = ClipLikeSdl(src, srcrect, dst, dstrect);
     if (a.w <= 0 || a.h <= 0) {
+        return true;
+    }
+    if (keyed && !sourceAlpha) {
+        const Uint32 key = src->format->colorkey & KeyCompareMask(src->format);
+        for (int i = 0; i < a.h; ++i) {
+            BlendRowKeyed(Row32(src, a.sy + i) + a.sx, Row32(dst, a.dy + i) + a.dx, a.w, surfaceAlpha, key,
+                          targetAlpha ? TopMask : 0);
+        }
         return true;
     }
     const Mode mode = sourceAlpha ? Mode::PerPixel : Mode::Surface;

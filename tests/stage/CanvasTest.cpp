@@ -363,7 +363,9 @@ bool ClassicSdl()
 
 TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
 {
-    enum Kind { PerPixel, Surface, Both };
+    // A key on a picture with its own alpha (the board's gems) and on an opaque one under a
+    // surface alpha (a glow) too.
+    enum Kind { PerPixel, Surface, Both, KeyedPerPixel, KeyedSurface, Kinds };
     // The ends and the middle of the surface alpha first, then any.
     const int surfaceAlphas[] = {0, 1, 127, 128, 129, 254, 255};
     std::mt19937 rng(40);
@@ -373,10 +375,11 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
         const bool hideAvx2 = narrower == 2;
         CpuFeatures::HideAvx512(narrower >= 1);
         CpuFeatures::HideAvx2(hideAvx2);
-        for (int n = 0; n < 360; ++n) {
-            const Kind kind = static_cast<Kind>(n % 3);
-            const bool targetAlpha = (n / 3) % 2 == 1;
-            const bool sourceAlpha = kind != Surface;
+        for (int n = 0; n < 600; ++n) {
+            const Kind kind = static_cast<Kind>(n % Kinds);
+            const bool targetAlpha = (n / Kinds) % 2 == 1;
+            const bool sourceAlpha = kind != Surface && kind != KeyedSurface;
+            const bool keyed = kind == KeyedPerPixel || kind == KeyedSurface;
             SCOPED_TRACE("case " + std::to_string(n) + (hideAvx2 ? " sse2" : narrower == 1 ? " avx2" : "") + " kind " + std::to_string(kind) +
                          (targetAlpha ? " onto alpha" : " onto rgb"));
             SurfacePtr src(NewStageSurface(any(1, 70), any(1, 40), sourceAlpha));
@@ -393,12 +396,23 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
                     RawAt(src.get(), x, y) = (static_cast<Uint32>(rng()) & 0x00FFFFFF) | a << 24;
                 }
             }
+            // The key's colour in runs, with the unused byte of an opaque source clear and set.
+            const Uint32 key = static_cast<Uint32>(rng()) & 0x00FFFFFF;
+            if (keyed) {
+                for (int y = 0; y < src->h; ++y) {
+                    for (int x = any(0, 3); x < src->w; x += any(1, 4)) {
+                        Uint32& p = RawAt(src.get(), x, y);
+                        p = (sourceAlpha || any(0, 3) == 0 ? p & 0xFF000000 : 0) | key;
+                    }
+                }
+                SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, key);
+            }
             for (int y = 0; y < reference->h; ++y) {
                 for (int x = 0; x < reference->w; ++x) {
                     RawAt(reference.get(), x, y) = static_cast<Uint32>(rng());
                 }
             }
-            int index = n / 3;
+            int index = n / Kinds;
             int surfaceAlpha = index < 7 ? surfaceAlphas[index] : any(0, 255);
             SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(kind == PerPixel ? 255 : surfaceAlpha));
             SDL_Surface* copy = NewStageSurface(reference->w, reference->h, targetAlpha);
@@ -440,7 +454,15 @@ TEST_F(CanvasTest, AlphaBlitsOfTheStageFormatsTakeTheFastPathOnClassicSdl)
             SurfacePtr dst(NewStageSurface(9, 9, targetAlpha));
             SDL_SetAlpha(src.get(), SDL_SRCALPHA, 100);
             EXPECT_TRUE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
+            // Keyed too: classic SDL leaves the key out of a per-pixel blend, and its keyed
+            // surface blend is matched byte for byte.
             SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, 0);
+            EXPECT_TRUE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
+            // A keyed opaque picture at full alpha is a keyed copy, and run-length coding stays
+            // with SDL.
+            SDL_SetAlpha(src.get(), SDL_SRCALPHA, 255);
+            EXPECT_EQ(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr), sourceAlpha);
+            SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
             EXPECT_FALSE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
         }
     }

@@ -284,6 +284,42 @@ TEST(ImageFile, KeyedGifConvertsWithKeyedPixelsZeroAndNoKey)
     EXPECT_EQ(static_cast<Uint32*>(converted->pixels)[2], 0u);
 }
 
+TEST(ImageFile, APictureWithAlphaKeptFromItsFileTakesTheDrawFormatWithItsOwnColours)
+{
+    WriteFile("two.png", Bytes(TwoPixelPng, sizeof TwoPixelPng));
+    struct Case {
+        const char* name;
+        Uint32 rmask, gmask, bmask;
+        bool defaultFormat;
+    };
+    // Without a screen yet, and under screens of either colour order.
+    const Case cases[] = {{"no screen", 0x00FF0000, 0x0000FF00, 0x000000FF, false},
+                          {"xrgb screen", 0x00FF0000, 0x0000FF00, 0x000000FF, true},
+                          {"xbgr screen", 0x000000FF, 0x0000FF00, 0x00FF0000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.defaultFormat) {
+            SurfacePtr screen(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, c.rmask, c.gmask, c.bmask, 0));
+            Canvas::SetDefaultPixelFormat(screen->format);
+        }
+        Canvas kept("two.png", Canvas::KeepFileFormat());
+        Canvas::SetDefaultPixelFormat(nullptr);
+        ASSERT_TRUE(kept.IsLoaded());
+        const SDL_PixelFormat* f = kept.GetSurface()->format;
+        EXPECT_EQ(f->Rmask, c.rmask);
+        EXPECT_EQ(f->Gmask, c.gmask);
+        EXPECT_EQ(f->Bmask, c.bmask);
+        EXPECT_EQ(f->Amask, 0xFF000000u);
+        EXPECT_TRUE(kept.GetSurface()->flags & SDL_SRCALPHA);
+        EXPECT_EQ(kept.GetPixel(0, 0), Color(255, 0, 0, 255));
+        EXPECT_EQ(kept.GetPixel(1, 0), Color(0, 0, 255, 128));
+        // A key set afterwards names the colour in the converted order.
+        EXPECT_TRUE(kept.UseTransparency(true, false));
+        EXPECT_EQ(kept.GetColorKey(), Color(255, 0, 0, 255));
+        EXPECT_EQ(f->colorkey & ~f->Amask, c.rmask);
+    }
+}
+
 TEST(ImageFile, CanvasFromAFileConvertsAsAsked)
 {
     WriteFile("k.gif", Bytes(KeyedGif, sizeof KeyedGif));
