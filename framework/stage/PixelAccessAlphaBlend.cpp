@@ -296,6 +296,15 @@ bool IsStageFormat(const SDL_PixelFormat* f)
            f->Bmask == 0x000000FF && (f->Amask == 0 || f->Amask == TopMask);
 }
 
+// Run-length coding asked for (the rotate-and-zoom copies ask for it) is only a request until
+// SDL's first blit: classic SDL codes a keyed opaque picture and an unkeyed one with its own
+// alpha then, and never a keyed one with its own alpha nor an unkeyed opaque one under a
+// surface alpha. Those two are blended here with the request standing; the probe checks them so.
+bool RunLengthStaysRaw(bool sourceAlpha, bool keyed)
+{
+    return sourceAlpha == keyed;
+}
+
 // The pairings of source and destination format the blend serves, each with and without a
 // colour key on the source.
 int Pairing(bool sourceAlpha, bool targetAlpha, bool keyed)
@@ -319,7 +328,7 @@ SDL_Surface* NewStageSurface(int w, int h, bool alpha)
 // treats the top byte otherwise), so the fast rows stand in only where they were seen to agree.
 // The strip's width leaves a tail to every loop. A keyed strip holds its key in several
 // pixels, once with the unused byte set.
-bool StripAgrees(bool sourceAlpha, bool targetAlpha, bool keyed, Uint32 surfaceAlpha, Uint32& seed)
+bool StripAgrees(bool sourceAlpha, bool targetAlpha, bool keyed, bool runLength, Uint32 surfaceAlpha, Uint32& seed)
 {
     constexpr int W = 67;
     constexpr int H = 4;
@@ -356,9 +365,10 @@ bool StripAgrees(bool sourceAlpha, bool targetAlpha, bool keyed, Uint32 surfaceA
             d[x] = before[static_cast<size_t>(y) * W + x] = seed;
         }
     }
-    SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(surfaceAlpha));
+    const Uint32 rle = runLength ? SDL_RLEACCEL : 0;
+    SDL_SetAlpha(src.get(), SDL_SRCALPHA | rle, static_cast<Uint8>(surfaceAlpha));
     if (keyed) {
-        SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, 0x00C0FFEE);
+        SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY | rle, 0x00C0FFEE);
     }
     if (SDL_UpperBlit(src.get(), nullptr, viaSdl.get(), nullptr) != 0) {
         return false;
@@ -396,7 +406,10 @@ bool PairingAgrees(bool sourceAlpha, bool targetAlpha, bool keyed)
         if (!sourceAlpha && alpha == 255 && (keyed || !targetAlpha)) {
             continue;
         }
-        if (!StripAgrees(sourceAlpha, targetAlpha, keyed, alpha, seed)) {
+        if (!StripAgrees(sourceAlpha, targetAlpha, keyed, false, alpha, seed)) {
+            return false;
+        }
+        if (RunLengthStaysRaw(sourceAlpha, keyed) && !StripAgrees(sourceAlpha, targetAlpha, keyed, true, alpha, seed)) {
             return false;
         }
     }
@@ -426,7 +439,7 @@ bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     if (!src || !dst || src == dst || !src->pixels || !dst->pixels || src->locked || dst->locked) {
         return false;
     }
-    if (((src->flags | dst->flags) & (SDL_HWSURFACE | SDL_RLEACCEL)) || (src->flags & SDL_RLEACCELOK)) {
+    if ((src->flags | dst->flags) & (SDL_HWSURFACE | SDL_RLEACCEL)) {
         return false;
     }
     if (!(src->flags & SDL_SRCALPHA)) {
@@ -439,6 +452,9 @@ bool AlphaBlendBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     const bool targetAlpha = dst->format->Amask != 0;
     const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     const Uint32 surfaceAlpha = src->format->alpha;
+    if ((src->flags & SDL_RLEACCELOK) && !RunLengthStaysRaw(sourceAlpha, keyed)) {
+        return false;
+    }
     // Opaque at full alpha is no blend: a plain or a keyed copy.
     if (!sourceAlpha && surfaceAlpha == SDL_ALPHA_OPAQUE && (keyed || !targetAlpha)) {
         return false;

@@ -405,7 +405,11 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
                         p = (sourceAlpha || any(0, 3) == 0 ? p & 0xFF000000 : 0) | key;
                     }
                 }
-                SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, key);
+            }
+            // Run-length coding asked for, as the rotate-and-zoom copies ask.
+            const Uint32 rle = any(0, 3) == 0 ? SDL_RLEACCEL : 0;
+            if (keyed) {
+                SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY | rle, key);
             }
             for (int y = 0; y < reference->h; ++y) {
                 for (int x = 0; x < reference->w; ++x) {
@@ -414,7 +418,7 @@ TEST_F(CanvasTest, AlphaBlitsGiveSdlsBytesForRandomSizesClipsAndOffsets)
             }
             int index = n / Kinds;
             int surfaceAlpha = index < 7 ? surfaceAlphas[index] : any(0, 255);
-            SDL_SetAlpha(src.get(), SDL_SRCALPHA, static_cast<Uint8>(kind == PerPixel ? 255 : surfaceAlpha));
+            SDL_SetAlpha(src.get(), SDL_SRCALPHA | rle, static_cast<Uint8>(kind == PerPixel ? 255 : surfaceAlpha));
             SDL_Surface* copy = NewStageSurface(reference->w, reference->h, targetAlpha);
             std::memcpy(copy->pixels, reference->pixels, static_cast<size_t>(reference->pitch) * reference->h);
             Canvas target(copy);
@@ -447,23 +451,37 @@ TEST_F(CanvasTest, AlphaBlitsOfTheStageFormatsTakeTheFastPathOnClassicSdl)
     if (!ClassicSdl()) {
         GTEST_SKIP() << "the layer over SDL2 blends its own way; its blits stay with it";
     }
-    for (bool sourceAlpha : {false, true}) {
+    struct Case {
+        const char* name;
+        bool sourceAlpha;
+        bool keyed;
+        bool runLength;
+        int surfaceAlpha;
+        bool fast;
+    };
+    // Run-length coding asked for stays a request where classic SDL never codes the picture.
+    const Case cases[] = {
+        {"faded", false, false, false, 100, true},
+        {"faded, coding asked", false, false, true, 100, true},
+        {"own alpha", true, false, false, 255, true},
+        {"own alpha, coding asked", true, false, true, 255, false},
+        {"own alpha keyed", true, true, false, 100, true},
+        {"own alpha keyed, coding asked", true, true, true, 255, true},
+        {"keyed and faded", false, true, false, 100, true},
+        {"keyed and faded, coding asked", false, true, true, 100, false},
+        {"keyed at full alpha", false, true, false, 255, false},
+    };
+    for (const Case& c : cases) {
         for (bool targetAlpha : {false, true}) {
-            SCOPED_TRACE(std::string(sourceAlpha ? "alpha" : "rgb") + " onto " + (targetAlpha ? "alpha" : "rgb"));
-            SurfacePtr src(NewStageSurface(9, 9, sourceAlpha));
+            SCOPED_TRACE(std::string(c.name) + (targetAlpha ? " onto alpha" : " onto rgb"));
+            SurfacePtr src(NewStageSurface(9, 9, c.sourceAlpha));
             SurfacePtr dst(NewStageSurface(9, 9, targetAlpha));
-            SDL_SetAlpha(src.get(), SDL_SRCALPHA, 100);
-            EXPECT_TRUE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
-            // Keyed too: classic SDL leaves the key out of a per-pixel blend, and its keyed
-            // surface blend is matched byte for byte.
-            SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY, 0);
-            EXPECT_TRUE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
-            // A keyed opaque picture at full alpha is a keyed copy, and run-length coding stays
-            // with SDL.
-            SDL_SetAlpha(src.get(), SDL_SRCALPHA, 255);
-            EXPECT_EQ(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr), sourceAlpha);
-            SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
-            EXPECT_FALSE(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr));
+            const Uint32 rle = c.runLength ? SDL_RLEACCEL : 0;
+            if (c.keyed) {
+                SDL_SetColorKey(src.get(), SDL_SRCCOLORKEY | rle, 0);
+            }
+            SDL_SetAlpha(src.get(), SDL_SRCALPHA | rle, static_cast<Uint8>(c.surfaceAlpha));
+            EXPECT_EQ(pixels::AlphaBlendBlit(src.get(), nullptr, dst.get(), nullptr), c.fast);
         }
     }
 }
