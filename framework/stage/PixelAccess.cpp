@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pixels {
 
 namespace {
@@ -24,6 +28,30 @@ bool SameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
     }
     return a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask &&
            a->Amask == b->Amask;
+}
+
+// One row of a keyed copy: a pixel unequal to the key (under keyMask) is written with only its
+// colour bits. Four at a time where SSE2 is there; the board's keyed pictures are mostly drawn.
+void KeyedCopyRow(const Uint32* in, Uint32* out, int n, Uint32 keyMask, Uint32 key, Uint32 rgbMask)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keyMask));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgbMask));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, mask), keys);
+        const __m128i drawn = _mm_andnot_si128(clear, _mm_and_si128(s, colour));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(drawn, _mm_and_si128(clear, d)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((in[i] & keyMask) != key) {
+            out[i] = in[i] & rgbMask;
+        }
+    }
 }
 
 } // namespace
@@ -196,13 +224,7 @@ bool OpaqueCopyBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst,
     const Uint32 keyMask = KeyCompareMask(src->format);
     const Uint32 key = src->format->colorkey & keyMask;
     for (int i = 0; i < a.h; ++i) {
-        const Uint32* in = Row32(src, a.sy + i) + a.sx;
-        Uint32* out = Row32(dst, a.dy + i) + a.dx;
-        for (int j = 0; j < a.w; ++j) {
-            if ((in[j] & keyMask) != key) {
-                out[j] = in[j] & rgbMask;
-            }
-        }
+        KeyedCopyRow(Row32(src, a.sy + i) + a.sx, Row32(dst, a.dy + i) + a.dx, a.w, keyMask, key, rgbMask);
     }
     return true;
 }

@@ -245,7 +245,43 @@ void BlendRowKeyed(const Uint32* in, Uint32* out, int n, Uint32 surfaceAlpha, Ui
     if (surfaceAlpha == 0) {
         return;
     }
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if ORVANDEL_HAS_SSE2
+    // Per channel in 16 bits: with p = s * a + 255 and q = d * a (both below 65536) the rounded
+    // step is (p >> 8) - (q >> 8), one less where p's low byte is below q's, and blue carries
+    // where p < q.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(surfaceAlpha));
+    const __m128i bias = _mm_set1_epi16(255);
+    const __m128i lowByte = _mm_set1_epi16(0xFF);
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i keys = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(RgbMask));
+    const __m128i blue = _mm_set1_epi32(1);
+    const __m128i upper = _mm_set1_epi32(static_cast<int>(top));
+    auto half = [&](__m128i s16, __m128i d16, __m128i& carry) {
+        const __m128i p = _mm_add_epi16(_mm_mullo_epi16(s16, alpha), bias);
+        const __m128i q = _mm_mullo_epi16(d16, alpha);
+        const __m128i step = _mm_sub_epi16(_mm_srli_epi16(p, 8), _mm_srli_epi16(q, 8));
+        const __m128i borrow = _mm_cmpgt_epi16(_mm_and_si128(q, lowByte), _mm_and_si128(p, lowByte));
+        carry = _mm_cmpgt_epi16(_mm_xor_si128(q, sign), _mm_xor_si128(p, sign));
+        return _mm_add_epi16(_mm_add_epi16(step, borrow), d16);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i carryLow, carryHigh;
+        const __m128i low = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), carryLow);
+        const __m128i high = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), carryHigh);
+        const __m128i carry = _mm_slli_epi32(_mm_and_si128(_mm_packs_epi16(carryLow, carryHigh), blue), 24);
+        const __m128i blended =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_packus_epi16(low, high), colour), carry), upper);
+        const __m128i clear = _mm_cmpeq_epi32(s, keys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_andnot_si128(clear, blended), _mm_and_si128(clear, d)));
+    }
+#endif
+    for (; i < n; ++i) {
         const Uint32 p = in[i];
         if (p == key) {
             continue;
