@@ -10,9 +10,9 @@
 #include <SDL.h>
 
 #include "framework/runtime/Application.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 
 namespace {
 

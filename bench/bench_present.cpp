@@ -20,10 +20,10 @@
 #include "framework/platform/SdlRuntime.h"
 #include "framework/runtime/Debug.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 // What it costs to bring the screen to a real display, on the SDL this process loaded: the
 // present of the whole 800x600 screen and of a gem-sized area, the full repaint of the stage with

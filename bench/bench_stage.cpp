@@ -18,10 +18,10 @@
 #include "framework/geometry/Point.h"
 #include "framework/runtime/Debug.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/Application.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 int CastMemberDialog::_centerDx = 0;
 int CastMemberDialog::_centerDy = 0;

@@ -9,9 +9,9 @@
 #include "framework/dialogs/Skin.h"
 #include "framework/dialogs/SkinFactory.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

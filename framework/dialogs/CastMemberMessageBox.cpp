@@ -7,8 +7,8 @@
 #include <SDL_ttf.h>
 
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "framework/dialogs/LayoutBounds.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 ConfigFileMenuDialog::ConfigFileMenuDialog(const std::string& file, bool slowLoad)
     : ConfigFile(file, slowLoad, false, false)

@@ -8,8 +8,8 @@
 #include "framework/dialogs/LayoutBounds.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Debug.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 Control::Control() = default;
 

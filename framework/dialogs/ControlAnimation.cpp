@@ -7,8 +7,8 @@
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "framework/dialogs/LayoutBounds.h"
 #include "framework/geometry/Color.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 ControlBackground::ControlBackground() = default;
 

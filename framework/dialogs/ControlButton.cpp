@@ -1,7 +1,7 @@
 #include "framework/dialogs/ControlButton.h"
 
 #include "framework/dialogs/CastMemberDialog.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 ControlButton::ControlButton() = default;
 

@@ -8,8 +8,8 @@
 #include "framework/dialogs/Skin.h"
 #include "framework/dialogs/SkinFactory.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

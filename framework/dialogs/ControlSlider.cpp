@@ -4,7 +4,7 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 ControlSlider::ControlSlider() = default;
 

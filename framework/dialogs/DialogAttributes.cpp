@@ -1,6 +1,6 @@
 #include "framework/dialogs/DialogAttributes.h"
 
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 DialogAttributes::DialogAttributes(Font* bodyFont, Font* titleFont, SDL_PixelFormat* format)
     : Debug("Dialog Attributes"), _bodyFont(bodyFont), _titleFont(titleFont), _format(format)

@@ -7,10 +7,10 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/runtime/StringUtils.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/TextSurface.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/TextSurface.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 
 const Color MenuDialog::PlainFill(24, 30, 64, 255);
 

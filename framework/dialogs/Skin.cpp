@@ -3,7 +3,7 @@
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Rectangle.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 
 Skin::Skin() : Debug("Skin") {}
 

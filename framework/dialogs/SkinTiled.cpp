@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 
 namespace {
 

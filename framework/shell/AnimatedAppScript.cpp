@@ -11,17 +11,17 @@
 
 #include "framework/runtime/ConfigFileSplash.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Channel.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/Music.h"
-#include "framework/stage/Sound.h"
-#include "framework/stage/SpriteRunnerConfigFile.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+#include "framework/media/SpriteRunnerConfigFile.h"
 
 bool AnimatedAppScript::s_splashPending = false;
 

@@ -34,10 +34,10 @@
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Music.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
 
 namespace {
 

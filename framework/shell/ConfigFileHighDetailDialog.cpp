@@ -1,7 +1,7 @@
 #include "framework/shell/ConfigFileHighDetailDialog.h"
 
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

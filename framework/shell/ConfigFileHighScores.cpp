@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

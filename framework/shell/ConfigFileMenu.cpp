@@ -1,8 +1,8 @@
 #include "framework/shell/ConfigFileMenu.h"
 
 #include "framework/shell/UpdateNotice.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/PlayerName.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/ConfigFileHighScores.h"
 #include "framework/shell/HighScores.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 // ---- The board chooser
 

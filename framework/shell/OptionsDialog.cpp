@@ -11,8 +11,8 @@
 #include "framework/shell/ConfigFileOptionsDialog.h"
 #include "framework/shell/HighDetailDialog.h"
 #include "framework/shell/ShellDialogId.h"
-#include "framework/stage/Channel.h"
-#include "framework/stage/Music.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Music.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "framework/shell/DeleteNameDialog.h"
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 namespace {
 

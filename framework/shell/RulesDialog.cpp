@@ -4,7 +4,7 @@
 
 #include "framework/dialogs/DialogItem.h"
 #include "framework/shell/ConfigFileRulesDialog.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "framework/geometry/Point.h"
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/HighScores.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 
 class Font;
 class HighScores;

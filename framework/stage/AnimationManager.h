@@ -9,7 +9,7 @@
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Dimension.h"
 #include "framework/runtime/Timer.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/DirtyGrid.h"
 
 class Cast;

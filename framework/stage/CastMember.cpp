@@ -9,7 +9,7 @@
 #include "framework/runtime/GameTime.h"
 #include "framework/runtime/Ticks.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/StageListeners.h"
 

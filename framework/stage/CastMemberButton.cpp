@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "framework/stage/StageListeners.h"
 
 CastMemberButton::CastMemberButton(Cast* cast, Image* image, int id, int x, int y, int priority)

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <SDL_rotozoom.h>
 
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/PixelAccess.h"
 #include "framework/stage/ScaledCopy.h"
 #include "framework/stage/StageListeners.h"
 

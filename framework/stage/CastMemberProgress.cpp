@@ -6,11 +6,11 @@
 
 #include <SDL_rotozoom.h>
 
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "framework/stage/ScaledCopy.h"
-#include "framework/stage/TextSurface.h"
+#include "framework/media/TextSurface.h"
 
 namespace {
 

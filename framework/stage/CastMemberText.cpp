@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "framework/runtime/StringUtils.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "framework/stage/StageListeners.h"
-#include "framework/stage/TextSurface.h"
+#include "framework/media/TextSurface.h"
 
 CastMemberText::CastMemberText(Cast* cast, const std::string& text, Font* font, Color color, Color highlight,
                                Color shadow, int minWidth, int x, int y, int priority)

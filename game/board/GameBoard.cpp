@@ -6,7 +6,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/Item.h"
 #include "game/board/Marker.h"

@@ -1,7 +1,7 @@
 #include "game/board/Item.h"
 
 #include "framework/stage/Cast.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 #include "game/board/GameBoard.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/Marker.h"

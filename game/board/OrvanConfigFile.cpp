@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/RoundInfo.h"
 

@@ -5,8 +5,8 @@
 
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Point.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"

@@ -9,9 +9,9 @@
 #include "framework/runtime/StringUtils.h"
 #include "framework/shell/HighScores.h"
 #include "framework/shell/ScoreBoardChooser.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/flow/StoryConfigFile.h"
 

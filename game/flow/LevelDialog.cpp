@@ -4,7 +4,7 @@
 
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/StringUtils.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/flow/StoryConfigFile.h"

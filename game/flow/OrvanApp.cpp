@@ -3,7 +3,7 @@
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/runtime/Application.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 #include "game/flow/OrvanScript.h"
 
 namespace {

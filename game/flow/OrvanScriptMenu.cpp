@@ -16,7 +16,7 @@
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberImage.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 #include "game/board/GameBoard.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"

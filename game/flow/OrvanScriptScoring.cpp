@@ -6,9 +6,9 @@
 
 #include "framework/runtime/Timer.h"
 #include "framework/shell/HighScores.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/Music.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Music.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"

@@ -4,7 +4,7 @@
 
 #include "framework/geometry/Color.h"
 #include "framework/geometry/Point.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"

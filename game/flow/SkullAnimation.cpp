@@ -7,8 +7,8 @@
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 #include "game/board/OrvanConfigFile.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Sound.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanGameLogic.h"

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "framework/geometry/Rectangle.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 #include "framework/stage/StageListeners.h"
 #include "game/board/GameBoard.h"
 #include "game/board/GameMemberType.h"

@@ -8,8 +8,8 @@
 
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Random.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "game/board/GameMemberType.h"
 #include "game/board/LevelInfo.h"
 #include "tests/board/BoardTestSupport.h"

@@ -14,11 +14,11 @@
 #include "BoardTestSupport.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Audio.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 #include "tests/support/TestSupport.h"
 
 using board_testing::LogCount;

@@ -13,8 +13,8 @@
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/stage/AnimationManager.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "tests/support/TestSupport.h"
 
 using data_testing::ConfigText;

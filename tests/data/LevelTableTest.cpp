@@ -6,7 +6,7 @@
 
 #include "DataSetSupport.h"
 #include "framework/runtime/Random.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"

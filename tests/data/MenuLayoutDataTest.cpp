@@ -4,9 +4,9 @@
 
 #include "DataSetSupport.h"
 #include "framework/dialogs/ConfigFileMenuDialog.h"
-#include "framework/stage/Channel.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Image.h"
+#include "framework/media/Sound.h"
 #include "game/board/OrvanConfigFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include "framework/dialogs/ControlSlider.h"
 #include "framework/shell/ConfigFileHighDetailDialog.h"
 #include "framework/shell/ConfigFileOptionsDialog.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/board/OrvanConfigFile.h"
 #include "tests/support/TestSupport.h"
 

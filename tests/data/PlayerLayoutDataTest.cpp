@@ -4,8 +4,8 @@
 #include "framework/shell/DeleteNameDialog.h"
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/PlayAsDialog.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/board/OrvanConfigFile.h"
 #include "tests/support/TestSupport.h"
 

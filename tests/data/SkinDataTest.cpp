@@ -5,7 +5,7 @@
 #include "DataSetSupport.h"
 #include "framework/dialogs/SkinTiled.h"
 #include "framework/geometry/Color.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "tests/support/SurfaceCompare.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberImage.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Music.h"
-#include "framework/stage/SpriteRunnerConfigFile.h"
+#include "framework/media/Font.h"
+#include "framework/media/Music.h"
+#include "framework/media/SpriteRunnerConfigFile.h"
 #include "tests/support/TestSupport.h"
 
 using data_testing::LoadedImage;

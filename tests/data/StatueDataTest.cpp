@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "DataSetSupport.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/RoundInfo.h"

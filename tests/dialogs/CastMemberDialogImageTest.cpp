@@ -4,9 +4,9 @@
 
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/DialogItems.h"
 #include "tests/support/SurfaceCompare.h"

@@ -12,10 +12,10 @@
 #include "framework/dialogs/Skin.h"
 #include "framework/dialogs/SkinFactory.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 

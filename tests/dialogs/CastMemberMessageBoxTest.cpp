@@ -6,7 +6,7 @@
 
 #include "framework/dialogs/CastMemberMessageBox.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/SurfaceCompare.h"

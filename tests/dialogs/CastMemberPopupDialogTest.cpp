@@ -3,7 +3,7 @@
 #include "framework/dialogs/CastMemberPopupDialog.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
 using namespace dialog_support;

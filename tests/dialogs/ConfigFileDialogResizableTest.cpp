@@ -10,9 +10,9 @@
 #include "framework/runtime/DebugLifetime.h"
 #include "framework/runtime/Thread.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/TextSurface.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/TextSurface.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
 using namespace dialog_support;

@@ -11,7 +11,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/Skin.h"
 #include "framework/dialogs/SkinFactory.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "tests/dialogs/ControlTestSupport.h"
 #include "tests/support/SurfaceCompare.h"

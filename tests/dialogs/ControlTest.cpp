@@ -12,7 +12,7 @@
 #include "framework/dialogs/ControlButton.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/GameTime.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/dialogs/ControlTestSupport.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/TestSupport.h"

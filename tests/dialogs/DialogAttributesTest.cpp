@@ -4,8 +4,8 @@
 
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/Skin.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "tests/support/SurfaceCompare.h"
 
 namespace fs = std::filesystem;

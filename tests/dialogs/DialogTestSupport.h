@@ -12,7 +12,7 @@
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/geometry/Color.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "framework/stage/StageListeners.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -12,7 +12,7 @@
 #include "framework/dialogs/SkinFactory.h"
 #include "framework/dialogs/SkinTiled.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"

@@ -17,7 +17,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberButton.h"
 #include "framework/stage/CastMember.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "game/board/GameBoard.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/board/OrvanSpace.h"

@@ -8,9 +8,9 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "game/flow/OrvanApp.h"
 #include "tests/driver/GameDriver.h"
 

@@ -5,7 +5,7 @@
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Debug.h"
 #include "framework/runtime/GameTime.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 
 namespace big_text_testing {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/flow/EndRoundDialog.h"
 #include "game/flow/StoryConfigFile.h"
 #include "tests/flow/GameDialogTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 
 namespace score_dialogs {

@@ -13,7 +13,7 @@
 #include "framework/runtime/Timer.h"
 #include "framework/shell/AppScript.h"
 #include "framework/stage/AnimationManager.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "game/board/OrvanConfigFile.h"
 #include "game/board/OrvanGameLogic.h"
 #include "game/flow/OrvanApp.h"

@@ -5,8 +5,8 @@
 
 #include "framework/dialogs/DialogItem.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/flow/OrvanHighScoresDialog.h"
 #include "tests/flow/GameScoreDialogTestSupport.h"
 #include "tests/support/DialogItems.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "game/board/GameMemberType.h"
 #include "game/flow/ReadySetGo.h"
 #include "tests/flow/BigTextTestSupport.h"

@@ -9,7 +9,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "framework/runtime/ConfigFile.h"
 #include "framework/runtime/Timer.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "game/board/GameBoard.h"
 #include "game/board/Item.h"
 #include "game/board/LevelInfo.h"

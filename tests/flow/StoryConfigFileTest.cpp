@@ -9,8 +9,8 @@
 #include <SDL_ttf.h>
 
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/flow/StoryConfigFile.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"

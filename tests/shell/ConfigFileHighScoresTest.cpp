@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include "framework/shell/ConfigFileHighScores.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"

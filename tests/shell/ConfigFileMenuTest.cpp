@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "framework/shell/ConfigFileMenu.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"

@@ -10,8 +10,8 @@
 #include "framework/shell/HighScoresDialog.h"
 #include "framework/shell/ReplayDialog.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "tests/shell/ScoreDialogTestSupport.h"
 #include "tests/support/DialogItems.h"
 

@@ -14,7 +14,7 @@
 #include "framework/shell/EnterNameDialog.h"
 #include "framework/shell/PlayAsDialog.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "tests/shell/PlayerDialogTestSupport.h"
 #include "tests/support/DialogItems.h"
 

@@ -15,7 +15,7 @@
 #include "framework/shell/ShellDialogId.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/shell/PlayerDialogTestSupport.h"
 #include "tests/support/SurfaceCompare.h"
 

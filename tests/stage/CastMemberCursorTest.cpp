@@ -9,11 +9,11 @@
 #include <SDL.h>
 
 #include "framework/runtime/Application.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberCursor.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/SurfaceCompare.h"

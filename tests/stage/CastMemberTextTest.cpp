@@ -10,11 +10,11 @@
 #include <SDL_ttf.h>
 
 #include "framework/runtime/Application.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMemberText.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "framework/stage/StageListeners.h"
 #include "tests/stage/MemberTestSupport.h"
 #include "tests/support/StageTestSupport.h"

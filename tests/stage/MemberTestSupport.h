@@ -12,7 +12,7 @@
 #include "framework/runtime/GameTime.h"
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 #include "framework/stage/StageListeners.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/runtime/GameTime.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "framework/stage/StageListeners.h"
 #include "framework/stage/StageScript.h"
 #include "tests/support/StageTestSupport.h"

@@ -9,7 +9,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "tests/support/NamedSounds.h"
 #include "tests/support/StageTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -2,8 +2,8 @@
 
 #include <SDL_mixer.h>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Channel.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
 #include "tests/support/TestSupport.h"
 
 namespace testing_support {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "tests/support/SurfaceCompare.h"
 
 namespace score_testing {

@@ -2,9 +2,9 @@
 
 #include <SDL_ttf.h>
 
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/stage/Cast.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 #include "tests/support/SurfaceCompare.h"
 
 namespace stage_support {

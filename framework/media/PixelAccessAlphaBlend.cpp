@@ -1,4 +1,4 @@
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/PixelAccess.h"
 
 #include <cstring>
 #include <memory>

@@ -9,10 +9,10 @@
 #include <SDL.h>
 
 #include "framework/runtime/Application.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/ImageSet.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageSet.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

@@ -16,12 +16,12 @@
 
 #include "framework/runtime/Application.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Audio.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Channel.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Sound.h"
-#include "framework/stage/TextSurface.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Font.h"
+#include "framework/media/Sound.h"
+#include "framework/media/TextSurface.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

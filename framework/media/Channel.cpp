@@ -1,9 +1,9 @@
-#include "framework/stage/Channel.h"
+#include "framework/media/Channel.h"
 
 #include <SDL_mixer.h>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Sound.h"
 
 namespace {
 

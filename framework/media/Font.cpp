@@ -1,4 +1,4 @@
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 
 #include <algorithm>
 

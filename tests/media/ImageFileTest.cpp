@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "framework/runtime/ScrambleKeys.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <SDL_image.h>
 
 #include "framework/runtime/ScrambleKeys.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 
 // Image files and their scrambled twins: the twin of "images/gem.gif" is "images/gem.gife",
 // every byte combined by exclusive or with the one image key. The loader prefers the twin

@@ -1,4 +1,4 @@
-#include "framework/stage/Audio.h"
+#include "framework/media/Audio.h"
 
 #include <SDL_mixer.h>
 

@@ -6,8 +6,8 @@
 #include <SDL_ttf.h>
 
 #include "framework/runtime/ConfigFile.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/SpriteRunnerConfigFile.h"
+#include "framework/media/Font.h"
+#include "framework/media/SpriteRunnerConfigFile.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::DebugLogLines;

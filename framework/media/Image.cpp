@@ -1,7 +1,7 @@
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/PixelAccess.h"
 
 int Image::s_level = 0;
 

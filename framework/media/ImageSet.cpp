@@ -1,8 +1,8 @@
-#include "framework/stage/ImageSet.h"
+#include "framework/media/ImageSet.h"
 
 #include <algorithm>
 
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 ImageSet::ImageSet() : Debug("Image Set") {}
 

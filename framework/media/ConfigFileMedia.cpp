@@ -1,11 +1,11 @@
 #include "framework/runtime/ConfigFile.h"
 
 #include "framework/runtime/File.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/Image.h"
-#include "framework/stage/ImageResource.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Sound.h"
 
 // The media a configuration file declares live on the stage floor: the store itself only reads
 // text, so the runtime never depends on images, fonts or sounds.

@@ -4,9 +4,9 @@
 
 #include <SDL_mixer.h>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Channel.h"
-#include "framework/stage/Sound.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Sound.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testing_support;

@@ -1,9 +1,9 @@
-#include "framework/stage/ImageResource.h"
+#include "framework/media/ImageResource.h"
 
 #include <climits>
 
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/Image.h"
+#include "framework/media/Image.h"
 
 int ImageResource::s_level = 0;
 

@@ -1,6 +1,6 @@
-#include "framework/stage/Music.h"
+#include "framework/media/Music.h"
 
-#include "framework/stage/Audio.h"
+#include "framework/media/Audio.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "framework/runtime/Application.h"
 #include "framework/platform/CpuFeatures.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/PixelAccess.h"
 #include "tests/support/SurfaceCompare.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "framework/Export.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 
 class Image;
 

@@ -1,4 +1,4 @@
-#include "framework/stage/TextSurface.h"
+#include "framework/media/TextSurface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <SDL_ttf.h>
 
 #include "framework/runtime/Application.h"
-#include "framework/stage/Canvas.h"
-#include "framework/stage/Font.h"
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/PixelAccess.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "framework/stage/Sound.h"
+#include "framework/media/Sound.h"
 
 #include <list>
 #include <mutex>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Channel.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
 
 namespace {
 

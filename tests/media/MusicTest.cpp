@@ -8,8 +8,8 @@
 
 #include <SDL_mixer.h>
 
-#include "framework/stage/Audio.h"
-#include "framework/stage/Music.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Music.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::WriteWav;

@@ -1,6 +1,6 @@
-#include "framework/stage/SpriteRunnerConfigFile.h"
+#include "framework/media/SpriteRunnerConfigFile.h"
 
-#include "framework/stage/Font.h"
+#include "framework/media/Font.h"
 
 SpriteRunnerConfigFile::SpriteRunnerConfigFile(const std::string& fileName)
     : ConfigFile(fileName, nullptr, false, false, false)

@@ -6,9 +6,9 @@
 
 #include "framework/runtime/Debug.h"
 #include "framework/Export.h"
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 #include "framework/geometry/Color.h"
-#include "framework/stage/ImageResource.h"
+#include "framework/media/ImageResource.h"
 #include "framework/geometry/Rectangle.h"
 
 // A frame view: one frame of a frame grid held in a frame canvas, or a rectangle of a canvas.

@@ -1,4 +1,4 @@
-#include "framework/stage/Canvas.h"
+#include "framework/media/Canvas.h"
 
 #include <algorithm>
 #include <mutex>
@@ -6,7 +6,7 @@
 
 #include "framework/runtime/Application.h"
 #include "framework/runtime/DebugLifetime.h"
-#include "framework/stage/PixelAccess.h"
+#include "framework/media/PixelAccess.h"
 
 int Canvas::s_level = 0;
 
