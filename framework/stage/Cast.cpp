@@ -22,15 +22,6 @@ namespace {
 // A press this close to a cancelled release lies off every screen.
 constexpr int CancelledPosition = 10000;
 
-Rectangle ClipOf(const Rectangle& a, const Rectangle& b)
-{
-    int left = std::max<int>(a.x, b.x);
-    int top = std::max<int>(a.y, b.y);
-    int right = std::min<int>(a.x + a.w, b.x + b.w);
-    int bottom = std::min<int>(a.y + a.h, b.y + b.h);
-    return Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
-}
-
 } // namespace
 
 Cast::Walk::Walk(Cast& cast, std::vector<CastMember*> list) : members(std::move(list)), _cast(cast)
@@ -688,7 +679,7 @@ void Cast::Paint(Canvas* canvas, bool all)
             if (!Rectangle::Intersects(total, r)) {
                 continue;
             }
-            canvas->SetClipRect(ClipOf(total, r));
+            canvas->SetClipRect(total - r);
             member->Update(canvas);
             canvas->SetClipRect(saved);
             painted = true;
