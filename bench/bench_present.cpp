@@ -24,6 +24,7 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
 #include "framework/media/Image.h"
+#include "bench/StageScene.h"
 
 // What it costs to bring the screen to a real display, on the SDL this process loaded: the
 // present of the whole 800x600 screen and of a gem-sized area, the full repaint of the stage with
@@ -34,9 +35,13 @@
 
 namespace {
 
-constexpr int ScreenW = 800;
-constexpr int ScreenH = 600;
-constexpr int GemSize = 40;
+using stage_scene::GemMember;
+using stage_scene::GemSize;
+using stage_scene::MakeBackground;
+using stage_scene::PixelAt;
+using stage_scene::ScreenH;
+using stage_scene::ScreenW;
+
 constexpr auto FrameTime = std::chrono::milliseconds(17);
 constexpr const char* LayerChildFlag = "--on-the-layer";
 
@@ -48,11 +53,6 @@ void EndFrame(Clock::time_point start)
 {
     SDL_PumpEvents();
     std::this_thread::sleep_until(start + FrameTime);
-}
-
-Uint32& PixelAt(SDL_Surface* s, int x, int y)
-{
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
 }
 
 // What every frame below costs besides its work: the event pump and the sleep.
@@ -105,20 +105,6 @@ SDL_Surface* MakeGem(const SDL_PixelFormat* f)
     return s;
 }
 
-class Gem : public CastMember {
-public:
-    Gem(Cast* cast, int x, int y, SDL_Surface* picture) : CastMember(cast, x, y, 5), _picture(picture)
-    {
-        SetDimensions(GemSize, GemSize);
-        Show();
-    }
-
-    void Paint(Canvas* canvas) override { canvas->Blit(_picture, GetX(), GetY()); }
-
-private:
-    SDL_Surface* _picture;
-};
-
 // The stage on the video surface: a patterned background and 64 alpha gems, as in bench_stage,
 // but sent to the display.
 class PresentedStage {
@@ -126,22 +112,16 @@ public:
     PresentedStage() : _screen(SDL_GetVideoSurface()), _gem(MakeGem(_screen->format)), manager(nullptr, _screen, false)
     {
         manager.SetFrameYield([] {});
-        SDL_Surface* pattern = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenW, ScreenH, 32, _screen->format->Rmask,
-                                                    _screen->format->Gmask, _screen->format->Bmask, 0);
-        if (!_gem || !pattern) {
-            SDL_FreeSurface(pattern);
+        if (!_gem) {
             return;
         }
-        for (int y = 0; y < ScreenH; ++y) {
-            for (int x = 0; x < ScreenW; ++x) {
-                PixelAt(pattern, x, y) = SDL_MapRGB(pattern->format, static_cast<Uint8>(x * 7 + y),
-                                                    static_cast<Uint8>(y * 3), static_cast<Uint8>((x ^ y) & 0xFF));
-            }
+        _background.reset(MakeBackground(_screen->format));
+        if (!_background) {
+            return;
         }
-        _background = std::make_unique<Image>(new Canvas(pattern), Rectangle(0, 0, ScreenW, ScreenH));
         manager.GetCast()->SetBackground(_background.get());
         for (int i = 0; i < 64; ++i) {
-            new Gem(manager.GetCast(), 30 + (i % 8) * 100, 17 + (i / 8) * 74, _gem.get());
+            new GemMember(manager.GetCast(), 30 + (i % 8) * 100, 17 + (i / 8) * 74, _gem.get());
         }
         for (int i = 0; i < 3; ++i) {
             manager.DoIt();

@@ -22,12 +22,17 @@
 #include "framework/stage/Cast.h"
 #include "framework/stage/CastMember.h"
 #include "framework/media/Image.h"
+#include "bench/StageScene.h"
 
 namespace {
 
-constexpr int ScreenW = 800;
-constexpr int ScreenH = 600;
-constexpr int GemSize = 40;
+using stage_scene::GemMember;
+using stage_scene::GemSize;
+using stage_scene::MakeBackground;
+using stage_scene::PixelAt;
+using stage_scene::ScreenH;
+using stage_scene::ScreenW;
+
 constexpr int GemColumns = 8;
 constexpr int GemRows = 8;
 
@@ -35,11 +40,6 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Uint32& PixelAt(SDL_Surface* s, int x, int y)
-{
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
-}
 
 // A soft round gem in the screen's layout plus an alpha channel, as an image with its own alpha
 // reaches the stage: an opaque shaded core, a rim that fades out over a few pixels, and fully
@@ -65,39 +65,6 @@ SDL_Surface* MakeGem(const SDL_PixelFormat* screen)
     SDL_UnlockSurface(s);
     return s;
 }
-
-// Detail everywhere, so a background painted from the wrong place would show.
-Image* MakeBackground(SDL_PixelFormat* screen)
-{
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenW, ScreenH, 32, screen->Rmask, screen->Gmask,
-                                          screen->Bmask, 0);
-    if (!s) {
-        return nullptr;
-    }
-    SDL_LockSurface(s);
-    for (int y = 0; y < ScreenH; ++y) {
-        for (int x = 0; x < ScreenW; ++x) {
-            PixelAt(s, x, y) = SDL_MapRGB(s->format, static_cast<Uint8>(x * 7 + y), static_cast<Uint8>(y * 3),
-                                          static_cast<Uint8>((x ^ y) & 0xFF));
-        }
-    }
-    SDL_UnlockSurface(s);
-    return new Image(new Canvas(s), Rectangle(0, 0, ScreenW, ScreenH));
-}
-
-class GemMember : public CastMember {
-public:
-    GemMember(Cast* cast, int x, int y, SDL_Surface* gem) : CastMember(cast, x, y, 5), _gem(gem)
-    {
-        SetDimensions(GemSize, GemSize);
-        Show();
-    }
-
-    void Paint(Canvas* canvas) override { canvas->Blit(_gem, GetX(), GetY()); }
-
-private:
-    SDL_Surface* _gem;
-};
 
 // The stage over the video surface; counts what each frame sends to the display.
 class CountingManager : public AnimationManager {
