@@ -21,8 +21,17 @@ ensure_packages() {
     exit 1
   fi
   echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  # A registry that fails for a moment is asked again before the run gives up.
+  local try
+  for try in 1 2 3; do
+    apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" && return 0
+    [ "$try" -eq 3 ] && break
+    echo "Installing failed (try $try of 3); trying again" >&2
+    sleep $((try * 5))
+  done
+  echo "Cannot install: ${missing[*]}" >&2
+  exit 1
 }
 
 jobs_count() {

@@ -17,33 +17,63 @@ sdlcompat_fail() {
   exit 1
 }
 
+# One download serves every build folder and clone on this machine: each fetch is a chance for
+# the network to fail.
+SDLCOMPAT_CACHE="${ORVANDEL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orvandel}/sdl12-compat"
+
 sdlcompat_download() {
   local cache=$1
-  # As root apt drops to its own user, which may not reach the build folder.
+  # As root apt drops to its own user, which may not reach the cache folder.
   local sandbox=()
   [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
   (cd "$cache" && apt-get download -qq "${sandbox[@]}" "$SDLCOMPAT_PACKAGE")
 }
 
-# Fetches the package into "$1/sdl12-compat/cache" once and unpacks it into
-# "$1/sdl12-compat/root". Sets SDLCOMPAT_LIBDIR and SDLCOMPAT_VERSION (as SDL reports it).
+# The newest package in the cache that dpkg can read; a download cut short is removed.
+sdlcompat_cached() {
+  local cache=$1 deb
+  while read -r deb; do
+    if dpkg-deb --info "$deb" >/dev/null 2>&1; then
+      echo "$deb"
+      return 0
+    fi
+    rm -f "$deb"
+  done < <(find "$cache" -maxdepth 1 -name "${SDLCOMPAT_PACKAGE}_*.deb" | sort -r)
+  return 0
+}
+
+# A registry that fails for a moment is asked again, with the package lists refreshed between
+# tries (as root; a list that fails to refresh still leaves the old one to try).
+sdlcompat_fetch() {
+  local cache=$1 try
+  for try in 1 2 3; do
+    sdlcompat_download "$cache" && [ -n "$(sdlcompat_cached "$cache")" ] && return 0
+    [ "$try" -eq 3 ] && break
+    echo "sdl12-compat: fetching $SDLCOMPAT_PACKAGE failed (try $try of 3); trying again" >&2
+    if [ "$(id -u)" -eq 0 ]; then
+      apt-get update -qq || true
+    fi
+    sleep $((try * 5))
+  done
+  return 1
+}
+
+# Fetches the package into the machine's cache once and unpacks it into "$1/sdl12-compat/root".
+# Sets SDLCOMPAT_LIBDIR and SDLCOMPAT_VERSION (as SDL reports it).
 sdlcompat_prepare() {
   local prefix="$1/sdl12-compat"
-  local cache="$prefix/cache"
+  local cache=$SDLCOMPAT_CACHE
   # The layer loads SDL2 when it starts.
   ensure_packages libsdl2-2.0-0
-  mkdir -p "$cache"
+  mkdir -p "$cache" "$prefix" || sdlcompat_fail "cannot make $cache or $prefix"
   local deb
-  deb=$(find "$cache" -maxdepth 1 -name "${SDLCOMPAT_PACKAGE}_*.deb" | sort | tail -n 1)
+  deb=$(sdlcompat_cached "$cache")
   if [ -z "$deb" ]; then
-    if ! sdlcompat_download "$cache"; then
+    sdlcompat_fetch "$cache" || {
       [ "$(id -u)" -eq 0 ] || sdlcompat_fail "cannot fetch $SDLCOMPAT_PACKAGE; run 'sudo apt-get update' and try again"
-      apt-get update -qq
-      sdlcompat_download "$cache" ||
-        sdlcompat_fail "apt cannot fetch $SDLCOMPAT_PACKAGE from this machine's sources; the second runtime cannot be tested"
-    fi
-    deb=$(find "$cache" -maxdepth 1 -name "${SDLCOMPAT_PACKAGE}_*.deb" | sort | tail -n 1)
-    [ -n "$deb" ] || sdlcompat_fail "apt reported success but left no $SDLCOMPAT_PACKAGE package in $cache"
+      sdlcompat_fail "apt cannot fetch $SDLCOMPAT_PACKAGE from this machine's sources; the second runtime cannot be tested"
+    }
+    deb=$(sdlcompat_cached "$cache")
   fi
   rm -rf "$prefix/root"
   dpkg -x "$deb" "$prefix/root" || sdlcompat_fail "cannot unpack $deb"
