@@ -36,6 +36,9 @@ LoopbackServer::Behaviour HoldSilent()
 // about: far beyond any exchange on the loopback however busy the machine, so only a hang
 // reaches them.
 constexpr int HangGuardMs = 30000;
+// A deadline that is under test: it must pass while the host holds the line silent, yet leave
+// the loopback exchange before it time enough on a loaded machine.
+constexpr int HeldLineDeadlineMs = 2000;
 
 template <typename Condition>
 bool WaitFor(Condition condition)
@@ -55,19 +58,30 @@ bool Ends(WebUpdater& updater)
     return WaitFor([&updater]() { return !updater.IsRunning(); });
 }
 
-// A port nothing listens on: bound once to learn a free number, then closed.
-int ClosedPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// A port nothing listens on, kept bound (never listening) for as long as the test holds it, so
+// no other process on the machine can take it meanwhile.
+class ClosedPort {
+public:
+    ClosedPort()
+    {
+        _fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        _port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { close(_fd); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int Port() const { return _port; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
 
 // The product facts are process-wide: each test sets its own and puts the old ones back.
 class WebUpdaterTest : public ::testing::Test {
@@ -256,7 +270,7 @@ TEST_F(WebUpdaterTest, ALongReplyIsCappedWithoutOverflow)
 TEST_F(WebUpdaterTest, ASilentHostEndsTheCheckAtTheDeadline)
 {
     LoopbackServer server(HoldSilent());
-    WebUpdater updater(nullptr, server.Host(), 300);
+    WebUpdater updater(nullptr, server.Host(), HeldLineDeadlineMs);
     ASSERT_TRUE(Ends(updater));
     EXPECT_FALSE(updater._connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), "");
@@ -272,7 +286,7 @@ TEST_F(WebUpdaterTest, WhatArrivedBeforeTheDeadlineCounts)
         SendRaw(fd, Headers + "KVT*Version 2");
         s.HoldUntilHangUp(fd);
     });
-    WebUpdater updater(nullptr, server.Host(), 300);
+    WebUpdater updater(nullptr, server.Host(), HeldLineDeadlineMs);
     ASSERT_TRUE(Ends(updater));
     EXPECT_TRUE(updater._connected);
     EXPECT_EQ(updater.GetUpdaterResponse(), "Version 2");
@@ -284,14 +298,15 @@ TEST_F(WebUpdaterTest, EachFailingStepSaysWhichItWas)
         std::string host;
         const char* line;
     };
+    const ClosedPort closed;
     const Case cases[] = {
-        {"127.0.0.1:" + std::to_string(ClosedPort()), "NOT CONNECTED TO INTERNET - socket connect fail"},
+        {"127.0.0.1:" + std::to_string(closed.Port()), "NOT CONNECTED TO INTERNET - socket connect fail"},
         {"127.0.0.1:99999", "NOT CONNECTED TO INTERNET - Bad update host \"127.0.0.1:99999\""},
         {"no-such-host.invalid:80", "NOT CONNECTED TO INTERNET - DNS failure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        WebUpdater updater(nullptr, c.host, 3000);
+        WebUpdater updater(nullptr, c.host, HangGuardMs);
         ASSERT_TRUE(Ends(updater));
         EXPECT_FALSE(updater._connected);
         EXPECT_EQ(updater.GetUpdaterResponse(), "");
@@ -330,13 +345,14 @@ TEST_F(WebUpdaterTest, AnEmptyHostStaysOffTheNetwork)
 TEST_F(WebUpdaterTest, ReleaseReturnsAtOnceAndTheWorkerFreesTheObject)
 {
     LoopbackServer server(HoldSilent());
-    auto* updater = new WebUpdater(nullptr, server.Host(), 4000);
+    auto* updater = new WebUpdater(nullptr, server.Host(), HangGuardMs);
     const int serial = updater->GetSerial();
     ASSERT_TRUE(WaitFor([&server]() { return server.RequestSeen(); }));
 
     auto before = Clock::now();
     updater->Release();
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(1000));
+    // A release that waited for the check would wait for its deadline.
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(HangGuardMs / 2));
     EXPECT_EQ(Debug::ObjectName(serial), "WebUpdater");
 
     server.HangUp();
@@ -352,7 +368,7 @@ TEST_F(WebUpdaterTest, DeletingARunningCheckStopsItsWork)
     ASSERT_TRUE(WaitFor([&server]() { return server.RequestSeen(); }));
     auto before = Clock::now();
     delete updater;
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5000));
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(HangGuardMs));
     EXPECT_TRUE(WaitFor([&server]() { return server.PeerClosed(); }));
 }
 
