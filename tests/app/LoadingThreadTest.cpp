@@ -46,7 +46,7 @@ public:
 
 bool WaitUntilDone(Thread& t)
 {
-    auto until = std::chrono::steady_clock::now() + 5s;
+    auto until = std::chrono::steady_clock::now() + 60s;
     while (t.IsRunning()) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

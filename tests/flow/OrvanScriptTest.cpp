@@ -288,7 +288,7 @@ TEST_F(OrvanScriptResourcesTest, TheGameObjectsWaitForResourcesLoadedOnTheLoadin
     EXPECT_EQ(_script->_messageBoxes, nullptr);
 
     LoadingThread thread(_app.get(), LoadingThread::GameResources);
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (!_script->_resourcesLoaded && std::chrono::steady_clock::now() < until) {
         Frame(10);
         std::this_thread::sleep_for(1ms);

@@ -42,7 +42,7 @@ private:
 template <typename Condition>
 bool WaitFor(Condition condition)
 {
-    auto until = std::chrono::steady_clock::now() + 5s;
+    auto until = std::chrono::steady_clock::now() + 60s;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

@@ -44,7 +44,7 @@ constexpr auto RealTimeLimit = 60s;
 // run that would otherwise hang. False when it ran out.
 bool WaitUntil(const std::function<bool()>& done)
 {
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + 60s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

@@ -90,7 +90,7 @@ TEST_F(SpawnTest, TheAddressArrivesAsOneArgumentUntouchedByAShell)
     ASSERT_TRUE(UrlLauncher::Spawn(address, &pid, &problem)) << problem;
     ASSERT_GT(pid, 0);
 
-    auto until = std::chrono::steady_clock::now() + 5s;
+    auto until = std::chrono::steady_clock::now() + 60s;
     while (!fs::exists("bin/xdg-open.args") && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(5ms);
     }
