@@ -19,7 +19,7 @@ sdlcompat_fail() {
 
 # One download serves every build folder and clone on this machine: each fetch is a chance for
 # the network to fail.
-SDLCOMPAT_CACHE="${ORVANDEL_CACHE_DIR:-$HOME/.cache/orvandel}/sdl12-compat"
+SDLCOMPAT_CACHE="${ORVANDEL_CACHE_DIR:-${HOME:-/var/tmp}/.cache/orvandel}/sdl12-compat"
 
 sdlcompat_download() {
   local cache=$1
