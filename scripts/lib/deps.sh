@@ -21,17 +21,29 @@ ensure_packages() {
     exit 1
   fi
   echo "Installing: ${missing[*]}"
-  # A registry that fails for a moment is asked again before the run gives up.
-  local try
+  apt-get update -qq || true
+  apt_retry "installing ${missing[*]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" || {
+    echo "Cannot install: ${missing[*]}" >&2
+    exit 1
+  }
+}
+
+# apt_retry WHAT COMMAND...: a registry that fails for a moment is asked again, up to three
+# tries, with the package lists refreshed between them (as root; a refresh that fails still
+# leaves the old lists to try).
+apt_retry() {
+  local what=$1 try
+  shift
   for try in 1 2 3; do
-    apt-get update -qq || true
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" && return 0
+    "$@" && return 0
     [ "$try" -eq 3 ] && break
-    echo "Installing failed (try $try of 3); trying again" >&2
+    echo "$what failed (try $try of 3); trying again" >&2
+    if [ "$(id -u)" -eq 0 ]; then
+      apt-get update -qq || true
+    fi
     sleep $((try * 5))
   done
-  echo "Cannot install: ${missing[*]}" >&2
-  exit 1
+  return 1
 }
 
 jobs_count() {

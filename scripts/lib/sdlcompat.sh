@@ -42,20 +42,9 @@ sdlcompat_cached() {
   return 0
 }
 
-# A registry that fails for a moment is asked again, with the package lists refreshed between
-# tries (as root; a list that fails to refresh still leaves the old one to try).
-sdlcompat_fetch() {
-  local cache=$1 try
-  for try in 1 2 3; do
-    sdlcompat_download "$cache" && [ -n "$(sdlcompat_cached "$cache")" ] && return 0
-    [ "$try" -eq 3 ] && break
-    echo "sdl12-compat: fetching $SDLCOMPAT_PACKAGE failed (try $try of 3); trying again" >&2
-    if [ "$(id -u)" -eq 0 ]; then
-      apt-get update -qq || true
-    fi
-    sleep $((try * 5))
-  done
-  return 1
+# A download counts once dpkg can read what it left.
+sdlcompat_fetch_once() {
+  sdlcompat_download "$1" && [ -n "$(sdlcompat_cached "$1")" ]
 }
 
 # Fetches the package into the machine's cache once and unpacks it into "$1/sdl12-compat/root".
@@ -69,7 +58,7 @@ sdlcompat_prepare() {
   local deb
   deb=$(sdlcompat_cached "$cache")
   if [ -z "$deb" ]; then
-    sdlcompat_fetch "$cache" || {
+    apt_retry "sdl12-compat: fetching $SDLCOMPAT_PACKAGE" sdlcompat_fetch_once "$cache" || {
       [ "$(id -u)" -eq 0 ] || sdlcompat_fail "cannot fetch $SDLCOMPAT_PACKAGE; run 'sudo apt-get update' and try again"
       sdlcompat_fail "apt cannot fetch $SDLCOMPAT_PACKAGE from this machine's sources; the second runtime cannot be tested"
     }
